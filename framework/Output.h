@@ -1,0 +1,45 @@
+#pragma once
+// The one way the program talks to the console: trace lines to standard output and
+// framework error messages to standard error. Tests capture both through OutputCapture.
+
+#include <cstdarg>
+#include <cstddef>
+#include <string>
+
+class Output {
+public:
+    // Formats like printf and writes the result to standard output, as it stands.
+    static void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // Writes n raw bytes to standard output (for lines that carry non-ASCII bytes).
+    static void traceBytes(const char* bytes, std::size_t n);
+    // Writes text to standard error followed by one further line end.
+    static void error(const char* text);
+    // Formats like printf (no length limit), then behaves as error().
+    static void errorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // Flushes standard output; called before the process exits.
+    static void flush();
+
+    // Where output goes while a capture is active (tests); null means the real streams.
+    struct Sink {
+        std::string out;  // everything written to standard output
+        std::string err;  // everything written to standard error
+    };
+    static void setSink(Sink* sink);
+    static Sink* sink();
+};
+
+// Captures trace and error output for as long as it lives (tests only).
+class OutputCapture {
+public:
+    OutputCapture() { previous_ = Output::sink(); Output::setSink(&sink_); }
+    ~OutputCapture() { Output::setSink(previous_); }
+    OutputCapture(const OutputCapture&) = delete;
+    OutputCapture& operator=(const OutputCapture&) = delete;
+    const std::string& out() const { return sink_.out; }
+    const std::string& err() const { return sink_.err; }
+    void clear() { sink_.out.clear(); sink_.err.clear(); }
+
+private:
+    Output::Sink sink_;
+    Output::Sink* previous_ = nullptr;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+// Three 32-bit floats: positions, directions, rotation angles (degrees) and scale factors.
+// Arithmetic runs in double precision and is stored back as float.
+class Vec3 {
+public:
+    float x = 0, y = 0, z = 0;
+
+    Vec3() = default;
+    Vec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+
+    void clear() { x = y = z = 0; }
+    void set(float x_, float y_, float z_) { x = x_; y = y_; z = z_; }
+    // Component by index: 0 gives x, 1 gives y, any other index gives z.
+    float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+    void add(const Vec3& o);
+    void multiply(float f);
+    // result = this - o
+    void subtract(const Vec3& o, Vec3& result) const;
+    // result = this x o
+    void cross(const Vec3& o, Vec3& result) const;
+    // Scales to unit length; a zero vector is not tested for (yields non-finite values).
+    void normalize();
+};

@@ -1,0 +1,8 @@
+#include "render/RenderDevice.h"
+
+namespace {
+RenderDevice* g_device = nullptr;
+}
+
+RenderDevice* currentDevice() { return g_device; }
+void setCurrentDevice(RenderDevice* device) { g_device = device; }

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+
+// Codes passed to the device; each indexes a fixed translation table of the GL device.
+enum MatrixMode : int { kModelView = 0, kProjection = 1 };
+enum BlendFactor : int { kBlendOne = 0, kBlendOneMinusSrcAlpha = 1, kBlendSrcAlpha = 2 };
+enum DataType : int { kFloat = 0, kDouble = 1, kInt = 2, kShort = 3, kUnsignedInt = 4 };
+enum TexGenMode : int { kSphereMap = 0, kEyeLinear = 1, kObjectLinear = 2 };
+enum TextureEnvMode : int { kEnvAdd = 0, kEnvModulate = 1, kEnvReplace = 2 };
+// Keys of the capability record.
+enum StateKey : std::uint32_t {
+    kKeyLighting = 1,
+    kKeyTexGen = 2,
+    kKeyCulling = 4,
+    kKeyDepthTest = 8,
+    kKeySmoothShading = 16,
+    kKeyNormalize = 32,
+    kKeyBlending = 64,
+};
+// Filter codes for createTexture: combinations of these bits.
+enum TextureFilter : int { kFilterNearest = 1, kFilterLinear = 2, kFilterMipmap = 4 };
+
+// All drawing passes through the one device. Every operation is virtual so that tests can
+// record the exact sequence of calls. Operations are listed in their interface order.
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    virtual int reservedSetup(int a, int b, int c) = 0;  // does nothing, returns 0
+    virtual void reservedArgument(int a) = 0;             // does nothing
+    // Packed RGBA: red in the lowest byte, alpha in the highest.
+    virtual void setClearColor(std::uint32_t packed) = 0;
+    virtual void setMatrixMode(int mode) = 0;  // MatrixMode; other codes: nothing
+    virtual void loadIdentity() = 0;
+    virtual void pushMatrix() = 0;
+    virtual void popMatrix() = 0;
+    // Projection matrix: identity then gluPerspective; leaves the projection matrix selected.
+    virtual void setPerspective(float fovDegrees, float aspect, float zNear, float zFar) = 0;
+    // Projection matrix: identity then gluOrtho2D; leaves the projection matrix selected.
+    virtual void setOrtho2D(float left, float right, float bottom, float top) = 0;
+    virtual void reservedHook() = 0;
+    virtual void translate(float x, float y, float z) = 0;
+    virtual void rotate(float angleDegrees, float x, float y, float z) = 0;
+    virtual void scale(float x, float y, float z) = 0;
+    virtual void clearDepthBuffer() = 0;  // depth writes on, then clear depth
+    virtual void clearColorBuffer() = 0;
+    virtual void disableTexGen() = 0;
+    virtual void enableTexGen(int mode) = 0;  // TexGenMode
+    virtual void setTextureEnvMode(int mode) = 0;  // TextureEnvMode
+    virtual void enableCulling() = 0;
+    virtual void disableCulling() = 0;
+    virtual void enableDepthTest() = 0;
+    virtual void disableDepthTest() = 0;
+    virtual void disableDepthWrite() = 0;
+    virtual void enableDepthWrite() = 0;
+    virtual void enableLighting() = 0;
+    virtual void disableLighting() = 0;
+    virtual void enableBlending() = 0;
+    virtual void disableBlending() = 0;
+    virtual void setSmoothShading() = 0;
+    virtual void setFlatShading() = 0;
+    virtual void enableNormalize() = 0;
+    virtual void disableNormalize() = 0;
+    virtual void setActiveTextureUnit(unsigned unit) = 0;  // 0..3; above 3: nothing
+    // Creates and fills a 2D texture from RGBA bytes; returns its GL name. Stays bound.
+    virtual unsigned createTexture(int width, int height, const void* pixels, int clamp,
+                                   int filter) = 0;
+    virtual void bindTexture(unsigned name) = 0;  // enables 2D texturing, then binds
+    virtual void disableTexture(unsigned unit) = 0;
+    virtual void setBlendFunc(int source, int destination) = 0;  // BlendFactor codes
+    virtual void setVertexPointer(const void* pointer, int components, int type, int stride) = 0;
+    virtual void setNormalPointer(const void* pointer, int components, int type, int stride) = 0;
+    virtual void setTexCoordPointer(const void* pointer, int components, int type,
+                                    int stride) = 0;
+    virtual void setIndexPointer(const void* pointer, int count, int type) = 0;  // no GL call
+    virtual void drawTriangles(int vertexCount) = 0;
+    virtual void drawIndexedTriangles() = 0;  // count = number of indices
+    virtual void reservedTail() = 0;
+};
+
+// The process's one device; null until the entry sets it.
+RenderDevice* currentDevice();
+void setCurrentDevice(RenderDevice* device);
