@@ -1,0 +1,30 @@
+// vantar: plays the show described by "iDemo.txt" in the working folder, with the music
+// "data/mean.mp3", in one full-screen window, until Escape or 170 seconds.
+
+#include <memory>
+
+#include <GL/freeglut.h>
+
+#include "app/Demo.h"
+#include "app/DemoTimer.h"
+#include "app/Window.h"
+#include "render/GLRenderDevice.h"
+
+int main() {
+    // Everything made here lives until the process exits (status 1, from a callback);
+    // exit does not unwind main, so nothing is torn down while the show could still run.
+    auto device = std::make_unique<GLRenderDevice>();  // before the window: no GL context yet
+    setCurrentDevice(device.get());
+
+    setupWindow(640, 480, true);
+
+    auto demo = std::make_unique<Demo>();
+    demo->init();
+
+    auto timer = std::make_unique<DemoTimer>();
+    timer->start();  // time 0: just after the music started
+    setWindowDemo(demo.get(), timer.get());
+
+    glutMainLoop();
+    return 0;
+}
