@@ -1,0 +1,139 @@
+#include "app/Mp3Decoder.h"
+
+#include <mpg123.h>
+
+#include <cstdio>
+#include <mutex>
+
+std::int64_t DecodedAudio::frames() const {
+    if (channels <= 0) return 0;
+    return static_cast<std::int64_t>(samples.size()) / channels;
+}
+
+namespace {
+
+// Sets *error to text when the caller asked for it; always returns false.
+bool fail(std::string* error, const std::string& text) {
+    if (error) *error = text;
+    return false;
+}
+
+// libmpg123 needs one global initialisation before the first handle (a no-op on
+// recent versions, required on old ones).
+bool initLibrary() {
+    static std::once_flag once;
+    static bool ok = false;
+    std::call_once(once, [] { ok = mpg123_init() == MPG123_OK; });
+    return ok;
+}
+
+// Owns one decoder handle for the length of a decode.
+struct Handle {
+    mpg123_handle* mh = nullptr;
+    ~Handle() {
+        if (mh) {
+            mpg123_close(mh);
+            mpg123_delete(mh);
+        }
+    }
+};
+
+}  // namespace
+
+bool Mp3Decoder::decodeFile(const std::string& path, DecodedAudio& out, std::string* error) {
+    out = DecodedAudio();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return fail(error, "cannot open " + path);
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readError) return fail(error, "cannot read " + path);
+    std::string why;
+    if (!decodeMemory(bytes.data(), bytes.size(), out, &why)) return fail(error, path + ": " + why);
+    return true;
+}
+
+// The whole image is fed to a decoder in feed mode and read out until the decoder needs
+// more input. In feed mode the decoder knows the track length only from the frame count
+// of a Xing/Info header (which LAME and most encoders write); when that count is known,
+// decoding fewer samples than it promises means the file was cut short.
+bool Mp3Decoder::decodeMemory(const unsigned char* data, std::size_t size, DecodedAudio& out,
+                              std::string* error) {
+    out = DecodedAudio();
+    if (!data || size == 0) return fail(error, "empty file");
+    if (!initLibrary()) return fail(error, "cannot initialise libmpg123");
+
+    int err = MPG123_OK;
+    Handle h;
+    h.mh = mpg123_new(nullptr, &err);
+    if (!h.mh) return fail(error, std::string("cannot create decoder: ") + mpg123_plain_strerror(err));
+    mpg123_param(h.mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    // Float output at whatever rate and channel count the file has.
+    mpg123_format_none(h.mh);
+    const long* rates = nullptr;
+    std::size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (std::size_t i = 0; i < rateCount; ++i)
+        mpg123_format(h.mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+
+    if (mpg123_open_feed(h.mh) != MPG123_OK) return fail(error, mpg123_strerror(h.mh));
+    if (mpg123_feed(h.mh, data, size) != MPG123_OK) return fail(error, mpg123_strerror(h.mh));
+
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    std::vector<unsigned char> buffer(1 << 16);
+    for (;;) {
+        std::size_t done = 0;
+        int rc = mpg123_read(h.mh, buffer.data(), buffer.size(), &done);
+        // A read may deliver data together with a status code: keep it first.
+        if (done > 0) {
+            if (channels == 0) {
+                out = DecodedAudio();
+                return fail(error, "decoder delivered audio before its format");
+            }
+            const float* f = reinterpret_cast<const float*>(buffer.data());
+            out.samples.insert(out.samples.end(), f, f + done / sizeof(float));
+        }
+        if (rc == MPG123_OK) continue;
+        if (rc == MPG123_NEW_FORMAT) {
+            long r = 0;
+            int c = 0, e = 0;
+            mpg123_getformat(h.mh, &r, &c, &e);
+            if (channels != 0 && (r != rate || c != channels)) {
+                out = DecodedAudio();
+                return fail(error, "stream changes its format midway");
+            }
+            rate = r;
+            channels = c;
+            encoding = e;
+            continue;
+        }
+        if (rc == MPG123_NEED_MORE || rc == MPG123_DONE) break;
+        std::string why = mpg123_strerror(h.mh);
+        out = DecodedAudio();
+        return fail(error, "corrupt stream: " + why);
+    }
+    (void)encoding;
+
+    if (channels == 0 || out.samples.empty()) {
+        out = DecodedAudio();
+        return fail(error, "no MPEG audio frames found");
+    }
+    if (channels != 1 && channels != 2) {
+        out = DecodedAudio();
+        return fail(error, "unsupported channel count");
+    }
+    out.sampleRate = static_cast<int>(rate);
+    out.channels = channels;
+    out.samples.resize(static_cast<std::size_t>(out.frames()) * channels);
+
+    off_t promised = mpg123_length(h.mh);
+    if (promised > 0 && out.frames() < static_cast<std::int64_t>(promised)) {
+        out = DecodedAudio();
+        return fail(error, "truncated stream");
+    }
+    return true;
+}
