@@ -1,0 +1,90 @@
+#pragma once
+// Headless OpenGL for tests: an EGL surfaceless display, a compatibility-profile desktop GL
+// context made current without any window surface, and an off-screen framebuffer object
+// (RGBA8 colour + 24-bit depth) of the requested size, bound and covered by the viewport.
+//
+// Use it either directly:
+//
+//     HeadlessGL gl(64, 48);
+//     if (!gl.ok()) GTEST_SKIP() << gl.error();
+//     ... draw with GL or through a RenderDevice ...
+//     auto px = gl.readPixel(10, 5);   // {r, g, b, a}
+//
+// or derive a gtest fixture from HeadlessGLTest, which skips the test cleanly when no EGL /
+// GL is available and otherwise leaves a fresh context current for the test body:
+//
+//     class MyTest : public HeadlessGLTest {};              // 64x48
+//     class BigTest : public HeadlessGLTest { public: BigTest() : HeadlessGLTest(256, 256) {} };
+//     TEST_F(MyTest, Draws) { ... gl().readPixel(0, 0) ... }
+//
+// Coordinates are framebuffer coordinates: row 0 is the BOTTOM row (GL convention), x grows
+// to the right. Every instance creates its own context, so each test starts from the GL
+// defaults of a fresh context. Only one instance should be alive at a time (the latest one
+// is the current context); the destructor releases the context, after which no context is
+// current on the thread.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class HeadlessGL {
+public:
+    // Creates the display, context and framebuffer; width and height in pixels (>= 1).
+    explicit HeadlessGL(int width = 64, int height = 48);
+    ~HeadlessGL();
+    HeadlessGL(const HeadlessGL&) = delete;
+    HeadlessGL& operator=(const HeadlessGL&) = delete;
+
+    bool ok() const { return ok_; }                      // true when the context is current
+    const std::string& error() const { return error_; }  // why ok() is false
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Makes this context current again and rebinds its framebuffer (after release()).
+    bool makeCurrent();
+    // Leaves the thread with no current context (the context itself is kept).
+    void release();
+    // Rebinds the off-screen framebuffer and resets the viewport to cover it.
+    void bindFramebuffer();
+
+    // RGBA bytes of one pixel; row 0 is the bottom. Out-of-range: {0, 0, 0, 0}.
+    std::array<std::uint8_t, 4> readPixel(int x, int y) const;
+    // All pixels, RGBA bytes, bottom row first, width*height*4 bytes (empty if !ok()).
+    std::vector<std::uint8_t> readPixels() const;
+
+private:
+    void fail(const std::string& why);
+
+    int width_;
+    int height_;
+    bool ok_ = false;
+    std::string error_;
+    void* display_ = nullptr;  // EGLDisplay
+    void* context_ = nullptr;  // EGLContext
+    unsigned framebuffer_ = 0;
+    unsigned colorBuffer_ = 0;
+    unsigned depthBuffer_ = 0;
+};
+
+// gtest fixture: a fresh headless context per test; the test is skipped when none can be made.
+class HeadlessGLTest : public ::testing::Test {
+public:
+    explicit HeadlessGLTest(int width = 64, int height = 48) : width_(width), height_(height) {}
+
+protected:
+    void SetUp() override {
+        gl_ = std::make_unique<HeadlessGL>(width_, height_);
+        if (!gl_->ok()) GTEST_SKIP() << "no headless OpenGL: " << gl_->error();
+    }
+    void TearDown() override { gl_.reset(); }
+    HeadlessGL& gl() { return *gl_; }
+
+private:
+    int width_;
+    int height_;
+    std::unique_ptr<HeadlessGL> gl_;
+};
