@@ -11,4 +11,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     libfparser-dev libmpg123-dev libsdl2-dev libkissfft-dev \
     libjpeg62-turbo-dev libmp3lame-dev libstb-dev \
     libgtest-dev libgmock-dev libbenchmark-dev \
-    xvfb xauth xdotool mpg123 >/dev/null
+    xvfb xauth xdotool x11-apps mpg123 >/dev/null

@@ -1,0 +1,313 @@
+// Runs build/vantar for real on a virtual X server: the trace it prints, the window title,
+// what reaches the screen, and how keys end (or do not end) the show.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs a shell command and returns its standard output.
+std::string capture(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+// One virtual X server for the whole suite.
+class XServer {
+public:
+    bool start() {
+        for (int n = 91; n < 140; ++n) {
+            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (access(lock.c_str(), F_OK) == 0) continue;
+            pid_ = fork();
+            if (pid_ == 0) {
+                int null = open("/dev/null", O_WRONLY);
+                dup2(null, 1);
+                dup2(null, 2);
+                std::string d = ":" + std::to_string(n);
+                execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "640x480x24", "-nolisten",
+                       "tcp", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            for (int i = 0; i < 100; ++i) {
+                if (access(socket.c_str(), F_OK) == 0) {
+                    display_ = ":" + std::to_string(n);
+                    return true;
+                }
+                int status;
+                if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // display taken
+                std::this_thread::sleep_for(50ms);
+            }
+            stop();
+        }
+        return false;
+    }
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+XServer* g_server = nullptr;
+
+// A show folder with a script and a running vantar in it.
+class Show {
+public:
+    explicit Show(const std::string& script) {
+        char tmpl[] = "/tmp/vantar-e2e-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        mkdir((dir_ + "/data").c_str(), 0755);
+        writeFile(dir_ + "/iDemo.txt", script);
+    }
+    ~Show() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        std::system(("rm -rf " + dir_).c_str());
+    }
+
+    void start(const char* audioDriver = "dummy") {
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (chdir(dir_.c_str()) != 0) _exit(126);
+            int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int in = open("/dev/null", O_RDONLY);
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(err, 2);
+            setenv("DISPLAY", g_server->display().c_str(), 1);
+            setenv("SDL_AUDIODRIVER", audioDriver, 1);
+            std::string program = std::string(VANTAR_BINARY_DIR) + "/vantar";
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    // The show's window id, once its title shows the running clock; "" on timeout.
+    std::string waitForWindow() {
+        for (int i = 0; i < 300; ++i) {
+            std::string id = xdotool("search --name '^Vantar   time'");
+            if (!id.empty()) return id.substr(0, id.find('\n'));
+            if (exited()) return "";
+            std::this_thread::sleep_for(100ms);
+        }
+        return "";
+    }
+
+    std::string xdotool(const std::string& args) {
+        return capture("DISPLAY=" + g_server->display() + " xdotool " + args + " 2>/dev/null");
+    }
+
+    bool exited() {
+        if (pid_ <= 0) return true;
+        int status;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            status_ = status;
+            pid_ = -1;
+            return true;
+        }
+        return false;
+    }
+
+    // Waits up to timeout for the process to end; its exit status, or -1 when it did not.
+    int waitExit(std::chrono::milliseconds timeout) {
+        auto until = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < until) {
+            if (exited()) return WIFEXITED(status_) ? WEXITSTATUS(status_) : -2;
+            std::this_thread::sleep_for(50ms);
+        }
+        return -1;
+    }
+
+    std::string out() const { return readFile(dir_ + "/stdout.txt"); }
+    std::string err() const { return readFile(dir_ + "/stderr.txt"); }
+    const std::string& dir() const { return dir_; }
+
+private:
+    std::string dir_;
+    pid_t pid_ = -1;
+    int status_ = 0;
+};
+
+// Reads the screen of the virtual server (xwd, 24-bit TrueColor) and returns whether every
+// pixel in it is black; false with a reason when the picture cannot be read.
+bool screenIsBlack(std::string& reason) {
+    std::string xwd = capture("xwd -root -silent -display " + g_server->display());
+    auto be32 = [&](size_t at) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(xwd.data()) + at;
+        return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    };
+    if (xwd.size() < 100) {
+        reason = "no screen picture";
+        return false;
+    }
+    uint32_t headerSize = be32(0), width = be32(16), height = be32(20), byteOrder = be32(28);
+    uint32_t bitsPerPixel = be32(44), bytesPerLine = be32(48), colors = be32(76);
+    uint32_t colourMask = be32(52) | be32(56) | be32(60);
+    size_t start = headerSize + size_t(colors) * 12;
+    if (bitsPerPixel != 32 || xwd.size() < start + size_t(bytesPerLine) * height) {
+        reason = "unexpected picture layout";
+        return false;
+    }
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            size_t at = start + size_t(y) * bytesPerLine + size_t(x) * 4;
+            uint32_t word = be32(at);
+            if (byteOrder == 0) word = __builtin_bswap32(word);
+            if (word & colourMask) {
+                reason = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is not black";
+                return false;
+            }
+        }
+    return true;
+}
+
+class VantarE2E : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        g_server = new XServer;
+        if (!g_server->start()) {
+            delete g_server;
+            g_server = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        if (g_server) g_server->stop();
+        delete g_server;
+        g_server = nullptr;
+    }
+    void SetUp() override {
+        if (!g_server) GTEST_SKIP() << "no virtual X server (Xvfb) could be started";
+    }
+};
+
+const char* kBlackShow =
+    "defineEffect show as Effect\n"
+    "end\n"
+    "createInstance of show as iDemo at 0 200\n"
+    "bah\n";
+
+// The whole start-up trace of a black show without music, byte for byte.
+TEST_F(VantarE2E, BlackShowTracesStartsAndEndsOnEscape) {
+    Show show(kBlackShow);
+    show.start();
+    std::string window = show.waitForWindow();
+    ASSERT_FALSE(window.empty()) << "no window; stderr:\n" << show.err();
+
+    std::string title = show.xdotool("getwindowname " + window);
+    EXPECT_TRUE(std::regex_match(title, std::regex("Vantar   time: [0-9]+\\.[0-9]{3} fps: [0-9]+\\.[0-9]{3} \n")))
+        << title;
+
+    std::this_thread::sleep_for(300ms);
+    std::string reason;
+    EXPECT_TRUE(screenIsBlack(reason)) << reason;
+
+    // Any other key changes nothing.
+    show.xdotool("key --window " + window + " a space Return");
+    EXPECT_EQ(show.waitExit(700ms), -1) << "the show ended on a key other than Escape";
+
+    show.xdotool("key --window " + window + " Escape");
+    EXPECT_EQ(show.waitExit(10s), 1);
+
+    EXPECT_EQ(show.out(),
+              "file could not be played\n"
+              "opening iDemo.txt\n"
+              "parsing file iDemo.txt\n"
+              "tk: defineEffect!\n"
+              "effect 0 : Effect\n"
+              "name : Effect\n"
+              "tk: createInstance!\n"
+              "tk: bah!\n"
+              "closed file\n"
+              "about to calc ename\n"
+              "ename: iDemo\n"
+              "error, stream is null!\n");
+    EXPECT_EQ(show.err(), "");
+}
+
+// Without a script the show still runs: black frames, a counting title, no crash.
+TEST_F(VantarE2E, MissingScriptShowsBlackFramesWithCountingTitle) {
+    Show show(kBlackShow);
+    std::remove((show.dir() + "/iDemo.txt").c_str());
+    show.start();
+    std::string window = show.waitForWindow();
+    ASSERT_FALSE(window.empty()) << "no window; stderr:\n" << show.err();
+    std::string first = show.xdotool("getwindowname " + window);
+    std::this_thread::sleep_for(500ms);
+    std::string later = show.xdotool("getwindowname " + window);
+    EXPECT_NE(first, later) << "the title does not count time";
+    std::string reason;
+    EXPECT_TRUE(screenIsBlack(reason)) << reason;
+    show.xdotool("key --window " + window + " Escape");
+    EXPECT_EQ(show.waitExit(10s), 1);
+    EXPECT_NE(show.out().find("couldn't open iDemo.txt\n"), std::string::npos) << show.out();
+    EXPECT_EQ(show.err(), "Could not find value for parameter iDemo\n\n");
+}
+
+// Malformed scripts of every kind never crash or hang the program.
+TEST_F(VantarE2E, MalformedScriptsNeverCrashOrHang) {
+    const std::string scripts[] = {
+        "defineEffect a as Effect\nx:1\nend\ncreateInstance of a as iDemo at 0 9\n",
+        "defineEffect a as Nope\nx : 1\nend\naddChild iDemo to iDemo\n",
+        "createInstance of a as iDemo at 0\naddChild\nbah extra\n",
+        "defineEffect a as Effect\nend\ncreateInstance of a as iDemo at 0 50\n"
+        "createInstance of a as b at 0 50\naddChild b to iDemo\naddChild iDemo to b\n"
+        "addChild iDemo to iDemo\nbah\n",
+        "defineEffect\t a as Effect\n\x01\x02\xff\n" + std::string(5000, 'x') + "\n",
+    };
+    for (const std::string& script : scripts) {
+        Show show(script);
+        show.start();
+        std::string window = show.waitForWindow();
+        ASSERT_FALSE(window.empty()) << "no window for script:\n" << script << "\nstderr:\n" << show.err();
+        show.xdotool("key --window " + window + " Escape");
+        EXPECT_EQ(show.waitExit(10s), 1) << script;
+    }
+}
+
+}  // namespace
