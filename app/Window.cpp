@@ -29,6 +29,9 @@ void onKeyboard(unsigned char key, int, int) {
 }
 
 void onIdle() { glutPostRedisplay(); }
+
+// Closing the window is one more way the show ends, with the same status as the others.
+void onClose() { Demo::exitProcess(1); }
 }  // namespace
 
 void formatTitle(char* buffer, unsigned size, float t, float fps) {
@@ -55,6 +58,7 @@ void setupWindow(int width, int height, bool fullScreen) {
     glutDisplayFunc(onDisplay);
     glutKeyboardFunc(onKeyboard);
     glutIdleFunc(onIdle);
+    glutCloseFunc(onClose);
     if (fullScreen) {
         glutSetCursor(GLUT_CURSOR_NONE);
         glutFullScreen();
