@@ -12,6 +12,7 @@ public:
     };
 
     ParamTable();
+    ~ParamTable();
     ParamTable(const ParamTable&) = delete;
     ParamTable& operator=(const ParamTable&) = delete;
 

@@ -1,0 +1,22 @@
+#include "framework/ConsoleKey.h"
+
+#include <cerrno>
+#include <termios.h>
+
+bool ConsoleKey::waitForKey(int fd) {
+    if (fd < 0 || !isatty(fd)) return false;
+    termios saved{};
+    if (tcgetattr(fd, &saved) != 0) return false;
+    termios raw = saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(fd, TCSANOW, &raw) != 0) return false;
+    char key = 0;
+    ssize_t n;
+    do {
+        n = read(fd, &key, 1);
+    } while (n < 0 && errno == EINTR);
+    tcsetattr(fd, TCSANOW, &saved);
+    return n == 1;
+}

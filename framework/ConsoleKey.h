@@ -1,0 +1,12 @@
+#pragma once
+
+#include <unistd.h>
+
+// The console key wait after a malformed script line.
+class ConsoleKey {
+public:
+    // Waits for one key on fd, without echo, only when fd is a terminal (raw mode for the
+    // one read, then the previous settings are restored). Returns at once, reading nothing,
+    // when fd is closed, a file or a pipe. Returns true when a key was read.
+    static bool waitForKey(int fd = STDIN_FILENO);
+};

@@ -1,0 +1,42 @@
+#include "framework/EffectInstance.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "framework/Effect.h"
+
+EffectInstance::EffectInstance(Effect* effect_, const std::string& name_, float startTime_,
+                               float endTime_)
+    : effect(effect_), startTime(startTime_), endTime(endTime_), name(name_) {}
+
+void EffectInstance::render(float t) {
+    const float local = t - startTime;
+    // Indexed loop over the children: nothing here may allocate.
+    const std::size_t n = children.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        EffectInstance* child = children[i];
+        if (child->startTime <= local && local <= child->endTime) child->render(local);
+    }
+    if (!effect) return;
+    effect->startTime = startTime;
+    effect->endTime = endTime;
+    effect->localTime = t - startTime;
+    effect->render();
+}
+
+void EffectInstance::addChild(EffectInstance* child) { children.push_back(child); }
+
+bool EffectInstance::isAncestorOf(const EffectInstance* node) const {
+    // Depth-first walk with a visited set: a node shared by several parents is looked at once.
+    std::vector<const EffectInstance*> stack{this};
+    std::unordered_set<const EffectInstance*> seen{this};
+    while (!stack.empty()) {
+        const EffectInstance* current = stack.back();
+        stack.pop_back();
+        if (current == node) return true;
+        for (const EffectInstance* child : current->children) {
+            if (seen.insert(child).second) stack.push_back(child);
+        }
+    }
+    return false;
+}

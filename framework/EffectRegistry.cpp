@@ -1,0 +1,103 @@
+#include "framework/EffectRegistry.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "framework/Effect.h"
+#include "framework/Output.h"
+#include "framework/ScriptReader.h"
+
+EffectRegistry::EffectRegistry() { prototypes_.push_back(std::make_unique<Effect>()); }
+
+EffectRegistry::~EffectRegistry() = default;
+
+void EffectRegistry::registerPrototype(std::unique_ptr<Effect> prototype) {
+    if (prototype) prototypes_.push_back(std::move(prototype));
+}
+
+std::unique_ptr<Effect> EffectRegistry::create(const std::string& typeName) {
+    for (std::size_t i = 0; i < prototypes_.size(); ++i) {
+        const std::string protoName = prototypes_[i]->typeName();
+        Output::trace("effect %i : %s\n", static_cast<int>(i), protoName.c_str());
+        Output::trace("name : %s\n", typeName.c_str());
+        if (protoName == typeName) return prototypes_[i]->clone();
+    }
+    Output::errorf("Effect %s could not be created!", typeName.c_str());
+    return nullptr;
+}
+
+void EffectRegistry::define(const char* name, const std::string& typeName) {
+    const char* keptName = keepText(name ? name : "");
+    std::unique_ptr<Effect> effect = create(typeName);
+    if (definitions_.count() >= ParamTable::kCapacity) {
+        Output::error("parameter could not be set!\n");
+    } else if (effect) {
+        effect->setDefinitionName(keptName);
+        definitions_.add(keptName, effect.get());
+        ownedEffects_.push_back(std::move(effect));
+    }
+    currentDefinition_ = keptName;
+}
+
+void EffectRegistry::createInstance(const char* definitionName, const char* instanceName,
+                                    float startTime, float endTime) {
+    auto* effect = static_cast<Effect*>(definitions_.lookup(definitionName));
+    if (!effect) return;
+    auto node = std::make_unique<EffectInstance>(effect, instanceName ? instanceName : "",
+                                                 startTime, endTime);
+    if (instances_.add(node->name.c_str(), node.get()) < 0) return;  // full: node dropped
+    ownedInstances_.push_back(std::move(node));
+}
+
+void EffectRegistry::addChild(const char* childName, const char* parentName) {
+    auto* child = static_cast<EffectInstance*>(instances_.lookup(childName));
+    auto* parent = static_cast<EffectInstance*>(instances_.lookup(parentName));
+    if (!child || !parent) return;
+    // A node below itself would make render() recurse without end.
+    if (child->isAncestorOf(parent)) {
+        Output::errorf("addChild %s to %s rejected: it would make %s its own ancestor",
+                       childName, parentName, childName);
+        return;
+    }
+    parent->addChild(child);
+}
+
+void EffectRegistry::setParameter(const char* name, const char* valueText) {
+    auto* effect = static_cast<Effect*>(definitions_.lookup(currentDefinition_));
+    if (!effect) return;
+    if (!valueText || valueText[0] == '\0') {
+        Output::error("parameter type error!!!!");
+        return;
+    }
+    const char* keptName = keepText(name ? name : "");
+    const char first = valueText[0];
+    if (first == '%') {
+        // Decimal integer prefix after the '%', like atoi, but clamped instead of overflowing.
+        long value = std::strtol(valueText + 1, nullptr, 10);
+        if (value > INT_MAX) value = INT_MAX;
+        if (value < INT_MIN) value = INT_MIN;
+        ints_.push_back(static_cast<int>(value));
+        Output::trace("%s = %i\n", keptName, ints_.back());
+        effect->setIntParam(keptName, &ints_.back());
+    } else if (first >= '0' && first <= '9') {
+        floats_.push_back(static_cast<float>(std::strtod(valueText, nullptr)));
+        effect->setFloatParam(keptName, &floats_.back());
+    } else if (first == '"') {
+        // Drops the opening quote and the last character, whatever it is.
+        const std::size_t length = std::strlen(valueText);
+        const std::string inner = length >= 2 ? std::string(valueText + 1, length - 2) : "";
+        effect->setTextParam(keptName, keepText(inner));
+    } else {
+        effect->setTextParam(keptName, keepText(valueText));
+    }
+}
+
+EffectInstance* EffectRegistry::loadScript(const char* fileName) {
+    return ScriptReader(*this).load(fileName);
+}
+
+const char* EffectRegistry::keepText(const std::string& text) {
+    texts_.push_back(text);
+    return texts_.back().c_str();
+}

@@ -1,0 +1,37 @@
+#include "framework/Expression.h"
+
+#include "framework/Output.h"
+
+bool Expression::compile(const std::string& text, const char* owner, const char* param) {
+    const char* ownerName = owner ? owner : "";
+    const char* paramName = param ? param : "";
+    if (text.empty()) {
+        ok_ = false;
+        Output::errorf("expression error in definition \"%s\", parameter \"%s\": empty expression",
+                       ownerName, paramName);
+        return false;
+    }
+    int position = parser_.Parse(text, "t", false);
+    ok_ = position < 0;
+    if (!ok_) {
+        Output::errorf("expression error in definition \"%s\", parameter \"%s\": %s at position %d "
+                       "in \"%s\"",
+                       ownerName, paramName, parser_.ErrorMsg(), position, text.c_str());
+    }
+    return ok_;
+}
+
+bool Expression::compileQuiet(const std::string& text) {
+    ok_ = !text.empty() && parser_.Parse(text, "t", false) < 0;
+    return ok_;
+}
+
+void Expression::optimize() {
+    if (ok_) parser_.Optimize();
+}
+
+float Expression::eval(float t) const {
+    if (!ok_) return 0.0f;
+    const double vars[1] = {static_cast<double>(t)};
+    return static_cast<float>(parser_.Eval(vars));
+}
