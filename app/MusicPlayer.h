@@ -1,20 +1,46 @@
 #pragma once
 
+#include "app/AudioOutput.h"
+
 #include <cstdint>
 #include <string>
 
 // The music: one MP3 stream played looping, its master volume, and the live spectrum.
 // There is one player, a static object; its destructor releases the audio layer at exit.
+// Every call comes from the program thread.
 class MusicPlayer {
 public:
     static constexpr int kSpectrumSize = 256;
+    static constexpr int kFrequency = 44100;  // Hz, the output device rate
 
     static MusicPlayer& instance();
 
+    // The production player is instance(); tests make their own. audioVersion is what
+    // the audio layer reports as its interface version (see AudioOutput).
+    explicit MusicPlayer(std::uint32_t audioVersion = AudioOutput::kInterfaceVersion);
+    ~MusicPlayer();  // releases the audio layer, whether or not load() succeeded
+    MusicPlayer(const MusicPlayer&) = delete;
+    MusicPlayer& operator=(const MusicPlayer&) = delete;
+
+    // Opens the device and decodes the file into a stream; prints what fails. On success
+    // this player becomes currentPlayer().
     void load(std::string fileName);
+    // Starts the output and the stream looping from its start; without a stream prints
+    // "error, stream is null!\n" and nothing plays.
     void play();
     void setVolume(int volume);       // 0..100, takes effect at once
     void getSpectrum(float* values);  // fills kSpectrumSize magnitudes, lowest frequency first
+
+    bool hasStream() const { return stream_ != 0; }
+    std::int64_t lengthBytes() const { return length_; }  // as traced by load(); 0 without a stream
+
+private:
+    // Called by the audio layer each time the looping stream wraps; does nothing.
+    static void onStreamEnd(std::uint32_t sync, std::uint32_t channel, std::uint32_t data, void* user);
+
+    AudioOutput output_;
+    std::uint32_t stream_ = 0;   // the audio layer's stream handle, 0 while none
+    std::int64_t length_ = 0;    // stream length in bytes (16-bit PCM, file format)
 };
 
 // The player once a stream exists, else null.

@@ -1,0 +1,187 @@
+#include "app/AudioOutput.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+AudioOutput::AudioOutput(std::uint32_t reportedVersion) : version_(reportedVersion) {}
+
+AudioOutput::~AudioOutput() { free(); }
+
+bool AudioOutput::init(int frequency) {
+    if (device_ != 0) return true;
+    if (frequency <= 0) return false;
+    if (!sdlStarted_) {
+        if (SDL_Init(SDL_INIT_AUDIO) != 0) return false;
+        sdlStarted_ = true;
+    }
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = frequency;
+    want.format = AUDIO_F32SYS;
+    want.channels = kOutChannels;
+    want.samples = 1024;
+    want.callback = &AudioOutput::mix;
+    want.userdata = this;
+    SDL_AudioSpec have;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) return false;
+    rate_ = frequency;
+    return true;
+}
+
+namespace {
+
+// Converts interleaved float frames to rate Hz stereo with SDL's resampler; false when
+// SDL cannot build or run the conversion.
+bool convertToOutput(DecodedAudio& audio, int rate, int channels) {
+    SDL_AudioStream* conv = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(audio.channels),
+                                               audio.sampleRate, AUDIO_F32SYS,
+                                               static_cast<Uint8>(channels), rate);
+    if (!conv) return false;
+    bool ok = SDL_AudioStreamPut(conv, audio.samples.data(),
+                                 static_cast<int>(audio.samples.size() * sizeof(float))) == 0 &&
+              SDL_AudioStreamFlush(conv) == 0;
+    std::vector<float> converted;
+    if (ok) {
+        converted.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(conv)) / sizeof(float));
+        int got = SDL_AudioStreamGet(conv, converted.data(),
+                                     static_cast<int>(converted.size() * sizeof(float)));
+        ok = got >= 0;
+        if (ok) converted.resize(static_cast<std::size_t>(got) / sizeof(float) / channels * channels);
+    }
+    SDL_FreeAudioStream(conv);
+    if (!ok || converted.empty()) return false;
+    audio.samples = std::move(converted);
+    audio.sampleRate = rate;
+    audio.channels = channels;
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t AudioOutput::streamCreateFile(const std::string& path) {
+    if (device_ == 0) return 0;
+    DecodedAudio decoded;
+    if (!Mp3Decoder::decodeFile(path, decoded)) return 0;
+    // A file whose sample count would not fit the mixing arithmetic is refused.
+    if (decoded.samples.size() > (static_cast<std::size_t>(1) << 40)) return 0;
+    const std::int64_t bytes = decoded.frames() * decoded.channels * 2;
+    if (decoded.sampleRate != rate_ || decoded.channels != kOutChannels) {
+        if (!convertToOutput(decoded, rate_, kOutChannels)) return 0;
+    }
+
+    SDL_LockAudioDevice(device_);
+    std::swap(audio_, decoded);
+    fileBytes_ = bytes;
+    stream_ = nextHandle_++;
+    if (nextHandle_ == 0) nextHandle_ = 1;
+    playing_ = false;
+    looping_ = false;
+    cursor_ = 0;
+    syncProc_ = nullptr;
+    syncUser_ = nullptr;
+    SDL_UnlockAudioDevice(device_);
+    return stream_;  // the old stream's samples are released here, outside the lock
+}
+
+std::uint32_t AudioOutput::channelSetSync(std::uint32_t stream, SyncProc proc, void* user) {
+    if (stream == 0 || stream != stream_) return 0;
+    SDL_LockAudioDevice(device_);
+    syncProc_ = proc;
+    syncUser_ = user;
+    sync_ = 1;
+    SDL_UnlockAudioDevice(device_);
+    return sync_;
+}
+
+std::int64_t AudioOutput::streamGetLength(std::uint32_t stream) const {
+    if (stream == 0 || stream != stream_) return -1;
+    return fileBytes_;
+}
+
+bool AudioOutput::start() {
+    if (device_ == 0) return false;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+bool AudioOutput::streamPlay(std::uint32_t stream, bool loop) {
+    if (stream == 0 || stream != stream_) return false;
+    SDL_LockAudioDevice(device_);
+    cursor_ = 0;
+    looping_ = loop;
+    playing_ = true;
+    playStart_ = std::chrono::steady_clock::now();
+    SDL_UnlockAudioDevice(device_);
+    return true;
+}
+
+bool AudioOutput::setVolume(int volume) {
+    volume_.store(std::clamp(volume, 0, 100));
+    return device_ != 0;
+}
+
+bool AudioOutput::getFft512(std::uint32_t stream, float* out) const {
+    if (stream == 0 || stream != stream_ || !playing_) {
+        std::memset(out, 0, sizeof(float) * Spectrum::kBins);
+        return false;
+    }
+    const std::int64_t frames = audio_.frames();
+    std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now() - playStart_).count();
+    if (ns < 0) ns = 0;
+    // seconds * rate + the fraction's frames, so long runs cannot overflow.
+    std::int64_t position = (ns / 1000000000) * rate_ + (ns % 1000000000) * rate_ / 1000000000;
+    if (!looping_ && position > frames) position = frames;
+    else if (frames > 0) position %= frames;
+    spectrum_.compute(audio_, position, out);
+    return true;
+}
+
+void AudioOutput::free() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);  // stops and joins the audio thread
+        device_ = 0;
+    }
+    rate_ = 0;
+    stream_ = 0;
+    playing_ = false;
+    syncProc_ = nullptr;
+    audio_ = DecodedAudio();
+    if (sdlStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_Quit();
+        sdlStarted_ = false;
+    }
+}
+
+void AudioOutput::mix(void* self, Uint8* bytes, int len) {
+    static_cast<AudioOutput*>(self)->mixInto(reinterpret_cast<float*>(bytes),
+                                             len / static_cast<int>(sizeof(float) * kOutChannels));
+}
+
+// Runs on the audio thread with the device lock held.
+void AudioOutput::mixInto(float* out, int frames) {
+    const float gain = static_cast<float>(volume_.load()) / 100.0f;
+    const std::int64_t length = audio_.frames();
+    int written = 0;
+    while (written < frames && playing_ && length > 0) {
+        if (cursor_ >= length) {
+            if (syncProc_) syncProc_(sync_, stream_, 0, syncUser_);
+            if (!looping_) {
+                playing_ = false;
+                break;
+            }
+            cursor_ = 0;
+        }
+        const int n = static_cast<int>(std::min<std::int64_t>(frames - written, length - cursor_));
+        const float* src = audio_.samples.data() + cursor_ * kOutChannels;
+        float* dst = out + static_cast<std::size_t>(written) * kOutChannels;
+        for (int i = 0; i < n * kOutChannels; ++i) dst[i] = src[i] * gain;
+        written += n;
+        cursor_ += n;
+    }
+    std::fill(out + static_cast<std::size_t>(written) * kOutChannels,
+              out + static_cast<std::size_t>(frames) * kOutChannels, 0.0f);
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "app/Mp3Decoder.h"
+#include "app/Spectrum.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+// The small audio layer under the music player: one output device through SDL2, one
+// decoded MP3 stream played from memory, a master volume and the live spectrum. Its calls
+// mirror the classic stream-library interface the player was written against (version
+// query, init, create stream, end sync, length, start, play, volume, FFT data, free).
+//
+// Output format: the device is opened at the frequency given to init() (44100 Hz), stereo,
+// 32-bit float, and SDL may not change it. A file at another rate or channel count is
+// converted once at stream creation with SDL's own resampler (SDL_AudioStream), so the
+// callback only copies and scales.
+//
+// Threads: every call comes from the program thread; SDL's audio thread runs the mixing
+// callback and the end callback. Stream changes happen under the device lock.
+class AudioOutput {
+public:
+    // The interface version this layer implements: minor 8 in the high word, major 1 in
+    // the low word.
+    static constexpr std::uint32_t kInterfaceVersion = 0x00080001;
+
+    // Called on the audio thread each time a looping stream wraps to its start:
+    // (sync handle, stream handle, data, user value).
+    using SyncProc = void (*)(std::uint32_t sync, std::uint32_t channel, std::uint32_t data, void* user);
+
+    // reportedVersion: what getVersion() answers (tests pass another value to exercise a
+    // caller's version check).
+    explicit AudioOutput(std::uint32_t reportedVersion = kInterfaceVersion);
+    ~AudioOutput();  // free()
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    std::uint32_t getVersion() const { return version_; }
+
+    // Opens the default output device at frequency Hz, stereo float, paused. False when
+    // SDL's audio cannot start or the device cannot be opened (SDL_AUDIODRIVER picks the
+    // driver; "dummy" plays silently in real time).
+    bool init(int frequency);
+
+    // Decodes the whole MP3 file into memory. Returns the stream handle (non-zero), or 0
+    // when the device is not initialised or the file cannot be opened or decoded. A new
+    // stream replaces the previous one.
+    std::uint32_t streamCreateFile(const std::string& path);
+
+    // Registers proc to be called at each end (loop wrap) of the stream. Returns a sync
+    // handle, 0 for an unknown stream.
+    std::uint32_t channelSetSync(std::uint32_t stream, SyncProc proc, void* user);
+
+    // The stream length in bytes as a stream library reports it for 16-bit PCM in the
+    // file's own format: frames * channels * 2 (the file's rate and channels, before any
+    // conversion). -1 for an unknown stream.
+    std::int64_t streamGetLength(std::uint32_t stream) const;
+
+    // Starts (unpauses) the output. False when no device is open.
+    bool start();
+
+    // Plays the stream from its start; loop: restart at the end instead of stopping.
+    // The playing position for the spectrum counts from this call on the wall clock.
+    bool streamPlay(std::uint32_t stream, bool loop);
+
+    // Master volume 0..100 (values outside are clamped), applied by the mixing callback
+    // from its next buffer on. Does not touch the spectrum.
+    bool setVolume(int volume);
+    int volume() const { return volume_.load(); }
+
+    // Fills Spectrum::kBins magnitudes of the 512 output frames that end at the current
+    // playing position: the wall-clock time since streamPlay() (steady_clock), times the
+    // output rate, modulo the stream length. Zeros and false for an unknown stream or one
+    // that is not playing. No allocation.
+    bool getFft512(std::uint32_t stream, float* out) const;
+
+    // Closes the device and shuts SDL's audio down; safe to call more than once and
+    // whether or not init() succeeded.
+    void free();
+
+private:
+    static void mix(void* self, Uint8* bytes, int len);  // SDL's audio callback
+    void mixInto(float* out, int frames);
+
+    std::uint32_t version_;
+    bool sdlStarted_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    int rate_ = 0;                   // output Hz, 0 without a device
+    static constexpr int kOutChannels = 2;
+
+    // The one stream. Written by the program thread under the device lock, read by the
+    // callback.
+    std::uint32_t stream_ = 0;       // handle, 0 = none
+    std::uint32_t nextHandle_ = 1;
+    DecodedAudio audio_;             // output format: rate_ Hz, stereo
+    std::int64_t fileBytes_ = 0;     // length as 16-bit PCM in the file's format
+    std::atomic<bool> playing_{false};  // the callback clears it when a one-shot stream ends
+    bool looping_ = false;
+    std::int64_t cursor_ = 0;        // next frame the callback writes, 0..frames
+    SyncProc syncProc_ = nullptr;
+    void* syncUser_ = nullptr;
+    std::uint32_t sync_ = 0;
+    std::chrono::steady_clock::time_point playStart_;
+
+    std::atomic<int> volume_{100};   // 0..100
+    Spectrum spectrum_;
+};

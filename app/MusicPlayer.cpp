@@ -1,0 +1,61 @@
+#include "app/MusicPlayer.h"
+
+#include "framework/Output.h"
+
+#include <cinttypes>
+#include <cstring>
+
+namespace {
+MusicPlayer* g_currentPlayer = nullptr;
+}
+
+static_assert(MusicPlayer::kSpectrumSize == Spectrum::kBins, "the spectrum is one FFT's bins");
+
+MusicPlayer* currentPlayer() { return g_currentPlayer; }
+
+MusicPlayer& MusicPlayer::instance() {
+    static MusicPlayer player;
+    return player;
+}
+
+MusicPlayer::MusicPlayer(std::uint32_t audioVersion) : output_(audioVersion) {}
+
+MusicPlayer::~MusicPlayer() {
+    if (g_currentPlayer == this) g_currentPlayer = nullptr;
+    output_.free();
+}
+
+void MusicPlayer::load(std::string fileName) {
+    if (output_.getVersion() != AudioOutput::kInterfaceVersion)
+        Output::trace("BASS version 1.8 was not loaded\n");
+    if (!output_.init(kFrequency)) {
+        Output::trace("Can't initialize device");
+        return;
+    }
+    std::uint32_t stream = output_.streamCreateFile(fileName);
+    if (stream == 0) {
+        Output::trace("file could not be played\n");
+        return;
+    }
+    stream_ = stream;
+    output_.channelSetSync(stream_, &MusicPlayer::onStreamEnd, nullptr);
+    length_ = output_.streamGetLength(stream_);
+    Output::trace("streaming file [%" PRId64 " bytes]", length_);
+    g_currentPlayer = this;
+}
+
+void MusicPlayer::play() {
+    output_.start();
+    if (stream_ != 0) output_.streamPlay(stream_, true);
+    else Output::trace("error, stream is null!\n");
+}
+
+void MusicPlayer::setVolume(int volume) { output_.setVolume(volume); }
+
+void MusicPlayer::getSpectrum(float* values) {
+    if (!values) return;
+    if (stream_ == 0 || !output_.getFft512(stream_, values))
+        std::memset(values, 0, sizeof(float) * kSpectrumSize);
+}
+
+void MusicPlayer::onStreamEnd(std::uint32_t, std::uint32_t, std::uint32_t, void*) {}
