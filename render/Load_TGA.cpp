@@ -72,12 +72,6 @@ bool readRaw16(const std::uint8_t* src, std::size_t available, TgaImage& out) {
 bool readRunLength(const std::uint8_t* src, std::size_t available, TgaImage& out) {
     const std::size_t bpp = std::size_t(out.bytesPerPixel);
     const std::size_t n = out.pixels.size();
-    // Every packet yields at most 128 pixels from 1 + bpp bytes: reject data that cannot
-    // possibly cover the image before decoding any of it.
-    if (available / (1 + bpp) < (n + 127) / 128) {
-        reportTruncated();
-        return false;
-    }
     std::uint32_t* d = out.pixels.data();
     const std::uint8_t* end = src + available;
     std::size_t i = 0;
@@ -156,13 +150,24 @@ std::unique_ptr<TgaImage> Load_TGA_FromMemory(const std::uint8_t* data, std::siz
         return nullptr;
     }
 
+    // Reject data too short for the image before allocating it. A run-length packet
+    // yields at most 128 pixels from 1 + bytes-per-pixel bytes.
+    const std::size_t available = size - start;
+    const std::size_t fileBytesPerPixel = std::size_t(depth / 8);
+    const bool tooShort =
+        runLength ? available / (1 + fileBytesPerPixel) < (pixelCount + 127) / 128
+                  : available / fileBytesPerPixel < pixelCount;
+    if (tooShort) {
+        reportTruncated();
+        return nullptr;
+    }
+
     auto out = std::make_unique<TgaImage>();
     out->bytesPerPixel = depth == 32 ? 4 : 3;
     out->width = width;
     out->height = height;
     out->pixels.resize(pixelCount);
     const std::uint8_t* src = data + start;
-    const std::size_t available = size - start;
     bool ok;
     if (runLength) {
         ok = readRunLength(src, available, *out);
