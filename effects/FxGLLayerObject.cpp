@@ -1,0 +1,132 @@
+#include "effects/FxGLLayerObject.h"
+
+#include <GL/gl.h>
+
+#include "framework/Output.h"
+#include "render/RenderDevice.h"
+#include "render/Texture.h"
+#include "render/TextureManager.h"
+
+FxGLLayerObject::FxGLLayerObject() = default;
+FxGLLayerObject::~FxGLLayerObject() = default;
+
+FxGLLayerObject::BlendMode FxGLLayerObject::blendModeFor(const std::string& word) {
+    if (word == "solid") {
+        return kSolid;
+    }
+    if (word == "additive") {
+        return kAdditive;
+    }
+    if (word == "modulating") {
+        return kModulating;
+    }
+    return kUnknown;
+}
+
+void FxGLLayerObject::init() {
+    const std::string alphaFilename = getTextParamString("alphaFilename");
+    const std::string textureFilename = getTextParamString("textureFilename");
+
+    TextureManager manager;
+    texture = manager.loadTexture(textureFilename, false);
+    if (!alphaFilename.empty()) {
+        manager.addAlpha(texture.get(), alphaFilename);
+    }
+
+    // No default for the grey level: an empty text is compiled as it is, reported, and
+    // draws as 0.
+    alphaExpr.compile(getTextParamString("alpha"), definitionName(), "alpha");
+    const std::string uscroll = getTextParamString("uscroll");
+    uscrollExpr.compile(uscroll.empty() ? "0" : uscroll, definitionName(), "uscroll");
+    const std::string vscroll = getTextParamString("vscroll");
+    vscrollExpr.compile(vscroll.empty() ? "0" : vscroll, definitionName(), "vscroll");
+
+    texture->upload();
+
+    const std::string motionx = getTextParamString("motionx");
+    const std::string motiony = getTextParamString("motiony");
+    const std::string sizex = getTextParamString("sizex");
+    const std::string sizey = getTextParamString("sizey");
+    const std::string angle = getTextParamString("angle");
+    motion = std::make_unique<LayerMotion>(motionx, motiony, sizex, sizey, angle,
+                                           definitionName());
+
+    blendMode = blendModeFor(getTextParamString("transparency"));
+}
+
+void FxGLLayerObject::render() {
+    RenderDevice* device = currentDevice();
+    if (device == nullptr || motion == nullptr || texture == nullptr) {
+        return;  // not initialised, or no device: nothing can be drawn
+    }
+    const float t = localTime;
+
+    device->setOrtho2D(-1, 1, -1, 1);
+    device->setMatrixMode(kModelView);
+    device->loadIdentity();
+    device->disableLighting();
+    device->disableDepthTest();
+    device->disableCulling();
+
+    const LayerPair p = motion->position(t);
+    const LayerPair s = motion->size(t);
+    device->translate(p.x, p.y, 0);
+
+    device->setActiveTextureUnit(0);
+    const unsigned textureId = texture->getTextureId();
+    if (textureId != 0) {
+        device->bindTexture(textureId);
+    } else {
+        // The image could not be read: draw the quad untextured in the layer colour.
+        device->disableTexture(0);
+    }
+
+    glDisable(GL_COLOR_MATERIAL);
+    const float g = alphaExpr.eval(t);
+    glColor4f(g, g, g, 1.0f);
+
+    switch (blendMode) {
+    case kSolid:
+        device->disableBlending();
+        Output::trace("fuck you 2 \n");
+        break;
+    case kAdditive:
+        device->enableBlending();
+        device->setBlendFunc(kBlendOne, kBlendOne);
+        break;
+    case kModulating:
+        device->enableBlending();
+        device->setBlendFunc(kBlendSrcAlpha, kBlendOneMinusSrcAlpha);
+        break;
+    case kUnknown:
+        Output::trace("fuck you \n");
+        device->disableBlending();
+        break;
+    }
+
+    device->scale(s.x, s.y, 1);
+    device->rotate(motion->angle(t), 0, 0, 1);
+
+    const float u = uscrollExpr.eval(t);
+    const float v = vscrollExpr.eval(t);
+
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glBegin(GL_QUADS);
+    glTexCoord2f(u, v);
+    glVertex2f(-1.0f, 1.0f);
+    glTexCoord2f(u + 1.0f, v);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(u + 1.0f, v + 1.0f);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(u, v + 1.0f);
+    glVertex2f(-1.0f, -1.0f);
+    glEnd();
+
+    glEnable(GL_COLOR_MATERIAL);
+}
+
+std::unique_ptr<Effect> FxGLLayerObject::clone() const {
+    return std::make_unique<FxGLLayerObject>();
+}
+
+std::string FxGLLayerObject::typeName() const { return "FxGLLayerObject"; }
