@@ -161,7 +161,6 @@ void AudioOutput::mix(void* self, Uint8* bytes, int len) {
                                              len / static_cast<int>(sizeof(float) * kOutChannels));
 }
 
-// Runs on the audio thread with the device lock held.
 void AudioOutput::mixInto(float* out, int frames) {
     const float gain = static_cast<float>(volume_.load()) / 100.0f;
     const std::int64_t length = audio_.frames();

@@ -82,9 +82,16 @@ public:
     // whether or not init() succeeded.
     void free();
 
+    // Fills frames of interleaved stereo output from the playing stream at the master
+    // volume, wrapping (and calling the end callback) at the end of a looping stream,
+    // silence when nothing plays. SDL's audio thread calls it with the device lock held;
+    // tests call it directly while the output is not started.
+    void mixInto(float* out, int frames);
+    // The current stream's samples in the output format (empty without a stream).
+    const DecodedAudio& streamAudio() const { return audio_; }
+
 private:
     static void mix(void* self, Uint8* bytes, int len);  // SDL's audio callback
-    void mixInto(float* out, int frames);
 
     std::uint32_t version_;
     bool sdlStarted_ = false;

@@ -1,0 +1,292 @@
+#include "app/MusicPlayer.h"
+
+#include "app/AudioOutput.h"
+#include "app/Mp3Decoder.h"
+#include "framework/Output.h"
+
+#include <gtest/gtest.h>
+#include <lame/lame.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Sets SDL_AUDIODRIVER for as long as it lives, then puts the old value back.
+class DriverGuard {
+public:
+    explicit DriverGuard(const char* driver) {
+        const char* old = std::getenv("SDL_AUDIODRIVER");
+        hadOld_ = old != nullptr;
+        if (old) old_ = old;
+        setenv("SDL_AUDIODRIVER", driver, 1);
+    }
+    ~DriverGuard() {
+        if (hadOld_) setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
+        else unsetenv("SDL_AUDIODRIVER");
+    }
+
+private:
+    bool hadOld_ = false;
+    std::string old_;
+};
+
+// Encodes `seconds` of a 1 kHz tone at half scale with LAME (CBR 128 kbit/s, with the
+// Info header that carries the frame count).
+std::vector<unsigned char> encodeTone(int rate, int channels, double seconds) {
+    lame_t lame = lame_init();
+    lame_set_in_samplerate(lame, rate);
+    lame_set_out_samplerate(lame, rate);
+    lame_set_num_channels(lame, channels);
+    lame_set_mode(lame, channels == 1 ? MONO : JOINT_STEREO);
+    lame_set_brate(lame, 128);
+    lame_set_quality(lame, 7);
+    lame_set_bWriteVbrTag(lame, 1);
+    lame_init_params(lame);
+    const int frames = static_cast<int>(rate * seconds);
+    std::vector<short> pcm(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        pcm[i] = static_cast<short>(16000 * std::sin(2 * kPi * 1000.0 * i / rate));
+    std::vector<unsigned char> mp3(static_cast<std::size_t>(frames) * 5 / 4 + 7200 + 16384);
+    int n = lame_encode_buffer(lame, pcm.data(), pcm.data(), frames, mp3.data(), static_cast<int>(mp3.size()));
+    n += lame_encode_flush(lame, mp3.data() + n, static_cast<int>(mp3.size()) - n);
+    mp3.resize(static_cast<std::size_t>(n));
+    unsigned char tag[8192];
+    std::size_t tagSize = lame_get_lametag_frame(lame, tag, sizeof tag);
+    if (tagSize > 0 && tagSize <= mp3.size()) std::copy(tag, tag + tagSize, mp3.begin());
+    lame_close(lame);
+    return mp3;
+}
+
+std::string writeFixture(const std::string& name, const std::vector<unsigned char>& bytes) {
+    std::string path = ::testing::TempDir() + "vantar_music_" + name;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+std::vector<unsigned char> truncated(std::vector<unsigned char> bytes, std::size_t keep) {
+    bytes.resize(keep);
+    return bytes;
+}
+
+bool allZero(const float* v, int n) {
+    for (int i = 0; i < n; ++i)
+        if (v[i] != 0.0f) return false;
+    return true;
+}
+
+// Polls the spectrum for up to about two seconds until it shows sound; never a timing
+// assertion, only a bound so that a silent player cannot hang the test.
+bool spectrumBecomesNonZero(MusicPlayer& player) {
+    float values[MusicPlayer::kSpectrumSize];
+    for (int i = 0; i < 200; ++i) {
+        player.getSpectrum(values);
+        if (!allZero(values, MusicPlayer::kSpectrumSize)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+class MusicPlayerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        tone_ = writeFixture("tone.mp3", encodeTone(44100, 2, 0.5));
+        std::vector<unsigned char> bytes = encodeTone(44100, 2, 0.5);
+        cut_ = writeFixture("cut.mp3", truncated(bytes, bytes.size() / 2));
+        std::vector<unsigned char> garbage(20000);
+        for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<unsigned char>(i * 7919 % 251);
+        garbage_ = writeFixture("garbage.mp3", garbage);
+        empty_ = writeFixture("empty.mp3", {});
+    }
+    static std::string tone_, cut_, garbage_, empty_;
+};
+std::string MusicPlayerTest::tone_, MusicPlayerTest::cut_, MusicPlayerTest::garbage_, MusicPlayerTest::empty_;
+
+// What load and then play print, for each way start-up can go wrong, and that the show
+// goes on afterwards: no current player, spectra all zero, volume calls harmless.
+TEST_F(MusicPlayerTest, FailuresPrintTheirMessagesInOrderAndLeaveNoStream) {
+    struct Case {
+        const char* name;
+        const char* driver;     // SDL_AUDIODRIVER during the test
+        std::uint32_t version;  // what the audio layer reports
+        std::string file;
+        const char* loadOut;
+        const char* playOut;
+    };
+    const Case cases[] = {
+        {"missing file", "dummy", AudioOutput::kInterfaceVersion, "/nonexistent/data/mean.mp3",
+         "file could not be played\n", "error, stream is null!\n"},
+        {"not MPEG data", "dummy", AudioOutput::kInterfaceVersion, garbage_,
+         "file could not be played\n", "error, stream is null!\n"},
+        {"empty file", "dummy", AudioOutput::kInterfaceVersion, empty_,
+         "file could not be played\n", "error, stream is null!\n"},
+        {"truncated file", "dummy", AudioOutput::kInterfaceVersion, cut_,
+         "file could not be played\n", "error, stream is null!\n"},
+        {"device fails (a good file is never looked at)", "no-such-driver", AudioOutput::kInterfaceVersion, tone_,
+         "Can't initialize device", "error, stream is null!\n"},
+        {"other interface version, then a missing file", "dummy", 0x00070001, "/nonexistent/mean.mp3",
+         "BASS version 1.8 was not loaded\nfile could not be played\n", "error, stream is null!\n"},
+        {"other interface version, then a device failure", "no-such-driver", 0x00090001, tone_,
+         "BASS version 1.8 was not loaded\nCan't initialize device", "error, stream is null!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriverGuard driver(c.driver);
+        MusicPlayer player(c.version);
+        OutputCapture capture;
+        player.load(c.file);
+        EXPECT_EQ(capture.out(), c.loadOut);
+        capture.clear();
+        player.play();
+        EXPECT_EQ(capture.out(), c.playOut);
+        capture.clear();
+
+        EXPECT_EQ(currentPlayer(), nullptr);
+        EXPECT_FALSE(player.hasStream());
+        float values[MusicPlayer::kSpectrumSize];
+        std::fill(values, values + MusicPlayer::kSpectrumSize, 7.0f);
+        player.setVolume(50);
+        player.getSpectrum(values);
+        EXPECT_TRUE(allZero(values, MusicPlayer::kSpectrumSize));
+        player.setVolume(0);
+        player.play();  // a second play is as harmless as the first
+        EXPECT_EQ(capture.out(), "error, stream is null!\n");
+        EXPECT_EQ(capture.err(), "");
+    }
+}
+
+// A real file: the length line (no line end), the player becomes current, playing makes
+// the spectrum live, the master volume leaves the spectrum alone, and the short track
+// keeps sounding past its end because it loops.
+TEST_F(MusicPlayerTest, PlaysARealFileLoopingWithALiveSpectrum) {
+    struct Case {
+        const char* name;
+        int rate;
+        int channels;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"44100 Hz stereo", 44100, 2, 0.5},
+        {"22050 Hz mono, converted for the device", 22050, 1, 0.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = writeFixture("real.mp3", encodeTone(c.rate, c.channels, c.seconds));
+        DecodedAudio decoded;
+        ASSERT_TRUE(Mp3Decoder::decodeFile(path, decoded));
+        const long long bytes = static_cast<long long>(decoded.frames()) * c.channels * 2;
+
+        DriverGuard driver("dummy");
+        MusicPlayer player;
+        OutputCapture capture;
+        player.load(path);
+        EXPECT_EQ(capture.out(), "streaming file [" + std::to_string(bytes) + " bytes]");
+        EXPECT_EQ(player.lengthBytes(), bytes);
+        EXPECT_EQ(currentPlayer(), &player);
+
+        float values[MusicPlayer::kSpectrumSize];
+        player.getSpectrum(values);
+        EXPECT_TRUE(allZero(values, MusicPlayer::kSpectrumSize)) << "nothing plays before play()";
+
+        capture.clear();
+        player.play();
+        EXPECT_EQ(capture.out(), "");
+        player.setVolume(0);
+        EXPECT_TRUE(spectrumBecomesNonZero(player));
+
+        // Past the end of the track (the tone fills it, so every window shows sound).
+        std::this_thread::sleep_for(std::chrono::duration<double>(c.seconds + 0.1));
+        EXPECT_TRUE(spectrumBecomesNonZero(player));
+    }
+    EXPECT_EQ(currentPlayer(), nullptr) << "a destroyed player is no longer current";
+}
+
+// The mixing step: master volume applied at once, wrap to the start with one end
+// callback per wrap, and silence without a stream.
+TEST_F(MusicPlayerTest, MixingAppliesTheVolumeAndLoopsWithAnEndCallbackPerWrap) {
+    DriverGuard driver("dummy");
+    AudioOutput output;
+    std::vector<float> buffer(64 * 2, 9.0f);
+    output.mixInto(buffer.data(), 64);
+    EXPECT_TRUE(allZero(buffer.data(), 128)) << "silence before any device or stream";
+
+    ASSERT_TRUE(output.init(44100));
+    std::uint32_t stream = output.streamCreateFile(tone_);
+    ASSERT_NE(stream, 0u);
+    int wraps = 0;
+    output.channelSetSync(stream, [](std::uint32_t, std::uint32_t, std::uint32_t, void* user) {
+        ++*static_cast<int*>(user);
+    }, &wraps);
+    // The output is never started, so only this test drives the mixing.
+    ASSERT_TRUE(output.streamPlay(stream, true));
+    const DecodedAudio& audio = output.streamAudio();
+    const std::int64_t length = audio.frames();
+    ASSERT_GT(length, 0);
+
+    output.setVolume(40);
+    std::vector<float> mixed(static_cast<std::size_t>(length + 100) * 2);
+    output.mixInto(mixed.data(), static_cast<int>(length) + 100);
+    for (std::int64_t i = 0; i < length + 100; i += 37) {
+        std::int64_t src = i % length;
+        ASSERT_FLOAT_EQ(mixed[i * 2], audio.samples[src * 2] * 0.4f) << "frame " << i;
+        ASSERT_FLOAT_EQ(mixed[i * 2 + 1], audio.samples[src * 2 + 1] * 0.4f) << "frame " << i;
+    }
+    EXPECT_EQ(wraps, 1);
+
+    output.setVolume(250);  // clamped to full volume
+    std::vector<float> full(200);
+    output.mixInto(full.data(), 100);
+    EXPECT_FLOAT_EQ(full[0], audio.samples[100 * 2]);
+    output.setVolume(-5);  // clamped to silence
+    output.mixInto(full.data(), 100);
+    EXPECT_TRUE(allZero(full.data(), 200));
+}
+
+TEST(Mp3Decoder, DecodesWhatLameEncodedAndRefusesWhatIsNotWhole) {
+    std::vector<unsigned char> mp3 = encodeTone(44100, 2, 0.5);
+    DecodedAudio audio;
+    std::string error;
+    ASSERT_TRUE(Mp3Decoder::decodeMemory(mp3.data(), mp3.size(), audio, &error)) << error;
+    EXPECT_EQ(audio.sampleRate, 44100);
+    EXPECT_EQ(audio.channels, 2);
+    EXPECT_EQ(audio.frames(), 22050);  // the Info header lets the decoder drop encoder padding
+    float peak = 0;
+    for (float s : audio.samples) peak = std::max(peak, std::fabs(s));
+    EXPECT_NEAR(peak, 16000.0 / 32768.0, 0.05);
+
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"cut inside the first frames", truncated(mp3, 300)},
+        {"cut in the middle", truncated(mp3, mp3.size() / 2)},
+        {"cut in the last frame", truncated(mp3, mp3.size() - 50)},
+        {"text", std::vector<unsigned char>(3000, 'a')},
+    };
+    for (const Case& c : cases) {
+        DecodedAudio out;
+        out.channels = 2;
+        out.samples.assign(10, 1.0f);
+        std::string why;
+        EXPECT_FALSE(Mp3Decoder::decodeMemory(c.bytes.data(), c.bytes.size(), out, &why)) << c.name;
+        EXPECT_FALSE(why.empty()) << c.name;
+        EXPECT_EQ(out.frames(), 0) << c.name;
+    }
+    EXPECT_FALSE(Mp3Decoder::decodeFile("/nonexistent/x.mp3", audio, &error));
+    EXPECT_NE(error.find("/nonexistent/x.mp3"), std::string::npos);
+}
+
+}  // namespace
