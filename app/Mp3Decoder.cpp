@@ -2,6 +2,7 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -38,6 +39,23 @@ struct Handle {
     }
 };
 
+// Reserves room for the whole decoded track so that decoding appends without moving the
+// samples again: the exact length when a Xing/Info header gives it, else an estimate from
+// the first frame's bit rate and the size of the data (a little generous).
+void reserveForTrack(mpg123_handle* mh, std::size_t bytes, long rate, int channels, std::vector<float>& samples) {
+    double estimate = 0;
+    off_t exact = mpg123_length(mh);
+    if (exact > 0) {
+        estimate = static_cast<double>(exact) * channels;
+    } else {
+        mpg123_frameinfo info;
+        if (mpg123_info(mh, &info) == MPG123_OK && info.bitrate > 0)
+            estimate = static_cast<double>(bytes) * 8.0 / (info.bitrate * 1000.0) * rate * channels * 1.02;
+    }
+    const double cap = static_cast<double>(1u << 28);  // 1 GiB of floats; grow normally beyond
+    if (estimate > 0) samples.reserve(static_cast<std::size_t>(std::min(estimate + 4096.0, cap)));
+}
+
 }  // namespace
 
 bool Mp3Decoder::decodeFile(const std::string& path, DecodedAudio& out, std::string* error) {
@@ -45,6 +63,11 @@ bool Mp3Decoder::decodeFile(const std::string& path, DecodedAudio& out, std::str
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return fail(error, "cannot open " + path);
     std::vector<unsigned char> bytes;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        long size = std::ftell(file);
+        if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+        std::rewind(file);
+    }
     unsigned char chunk[1 << 16];
     std::size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
@@ -106,6 +129,7 @@ bool Mp3Decoder::decodeMemory(const unsigned char* data, std::size_t size, Decod
                 out = DecodedAudio();
                 return fail(error, "stream changes its format midway");
             }
+            if (channels == 0) reserveForTrack(h.mh, size, r, c, out.samples);
             rate = r;
             channels = c;
             encoding = e;

@@ -1,0 +1,85 @@
+// Decoding the bundled track: our decoder (libmpg123 to float, whole file in memory)
+// against the mpg123 command-line decoder on the same file (16-bit to /dev/null, including
+// its process start). One run reports both times and their ratio (ours / command line).
+// VANTAR_TRACK names another file to decode instead of demo/data/mean.mp3.
+#include "app/Mp3Decoder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+#ifndef VANTAR_SOURCE_DIR
+#define VANTAR_SOURCE_DIR "."
+#endif
+
+namespace {
+
+std::string trackPath() {
+    if (const char* env = std::getenv("VANTAR_TRACK")) return env;
+    return std::string(VANTAR_SOURCE_DIR) + "/demo/data/mean.mp3";
+}
+
+// Wraps text in single quotes for the shell.
+std::string shellQuote(const std::string& text) {
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_DecodeTrackVsMpg123(benchmark::State& state) {
+    const std::string path = trackPath();
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        state.SkipWithError(("no track at " + path + " (set VANTAR_TRACK to decode another)").c_str());
+        return;
+    }
+    const bool haveCli = std::system("command -v mpg123 >/dev/null 2>&1") == 0;
+    const std::string command = "mpg123 -q -s " + shellQuote(path) + " > /dev/null 2>&1";
+
+    double ours = 0, cli = 0;
+    std::int64_t frames = 0;
+    int rate = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        DecodedAudio audio;
+        std::string error;
+        if (!Mp3Decoder::decodeFile(path, audio, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(audio.samples.data());
+        double t = secondsSince(start);
+        state.SetIterationTime(t);
+        ours += t;
+        frames = audio.frames();
+        rate = audio.sampleRate;
+
+        if (haveCli) {
+            start = std::chrono::steady_clock::now();
+            if (std::system(command.c_str()) != 0) {
+                state.SkipWithError("the mpg123 command failed on the track");
+                return;
+            }
+            cli += secondsSince(start);
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n * 1000.0;
+    state.counters["track_s"] = rate > 0 ? static_cast<double>(frames) / rate : 0.0;
+    if (haveCli) {
+        state.counters["mpg123_ms"] = cli / n * 1000.0;
+        state.counters["ratio"] = cli > 0 ? ours / cli : 0.0;
+    } else {
+        state.SetLabel("mpg123 command not found: no comparison");
+    }
+}
+BENCHMARK(BM_DecodeTrackVsMpg123)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,98 @@
+// Cost of one spectrum per frame: Spectrum::compute on a generated track, and
+// MusicPlayer::getSpectrum on the bundled track played through the dummy audio driver.
+// Both count global allocations inside the timed loop and fail when there are any.
+#include "app/MusicPlayer.h"
+#include "app/Spectrum.h"
+#include "framework/Output.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <sys/stat.h>
+
+#ifndef VANTAR_SOURCE_DIR
+#define VANTAR_SOURCE_DIR "."
+#endif
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+// Counting replacements of the global allocation functions (the warning about free() on
+// memory from new does not apply: both sides are replaced here and use malloc/free).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Reports the allocations made per iteration; anything but zero is an error.
+void reportAllocations(benchmark::State& state, long before) {
+    long count = g_allocations.load() - before;
+    state.counters["allocs_per_call"] =
+        benchmark::Counter(static_cast<double>(count) / static_cast<double>(state.iterations()));
+    if (count != 0) state.SkipWithError("allocation inside the spectrum call");
+}
+
+void BM_SpectrumCompute(benchmark::State& state) {
+    DecodedAudio audio;
+    audio.sampleRate = 44100;
+    audio.channels = 2;
+    const int frames = 44100 * 10;
+    audio.samples.resize(static_cast<std::size_t>(frames) * 2);
+    for (int i = 0; i < frames; ++i) {
+        audio.samples[2 * i] = static_cast<float>(std::sin(i * 0.05) * 0.5);
+        audio.samples[2 * i + 1] = static_cast<float>(std::sin(i * 0.11) * 0.5);
+    }
+    Spectrum spectrum;
+    float out[Spectrum::kBins];
+    std::int64_t end = 0;
+    long before = g_allocations.load();
+    for (auto _ : state) {
+        spectrum.compute(audio, end, out);
+        benchmark::DoNotOptimize(out);
+        end += 735;  // one 60 Hz frame further
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_SpectrumCompute);
+
+void BM_PlayerGetSpectrum(benchmark::State& state) {
+    const std::string path = std::string(VANTAR_SOURCE_DIR) + "/demo/data/mean.mp3";
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        state.SkipWithError(("no track at " + path).c_str());
+        return;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    static MusicPlayer player;
+    static bool loaded = false;
+    if (!loaded) {
+        OutputCapture quiet;
+        player.load(path);
+        player.play();
+        loaded = true;
+    }
+    if (!player.hasStream()) {
+        state.SkipWithError("the track could not be loaded");
+        return;
+    }
+    float out[MusicPlayer::kSpectrumSize];
+    long before = g_allocations.load();
+    for (auto _ : state) {
+        player.getSpectrum(out);
+        benchmark::DoNotOptimize(out);
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_PlayerGetSpectrum);
+
+}  // namespace
