@@ -66,7 +66,8 @@ void BM_SpectrumCompute(benchmark::State& state) {
 BENCHMARK(BM_SpectrumCompute);
 
 void BM_PlayerGetSpectrum(benchmark::State& state) {
-    const std::string path = std::string(VANTAR_SOURCE_DIR) + "/demo/data/mean.mp3";
+    const char* env = std::getenv("VANTAR_TRACK");  // another file to play instead
+    const std::string path = env ? env : std::string(VANTAR_SOURCE_DIR) + "/demo/data/mean.mp3";
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
         state.SkipWithError(("no track at " + path).c_str());
