@@ -109,6 +109,9 @@ protected:
         garbage_ = writeFixture("garbage.mp3", garbage);
         empty_ = writeFixture("empty.mp3", {});
     }
+    static void TearDownTestSuite() {
+        for (const std::string* path : {&tone_, &cut_, &garbage_, &empty_}) std::remove(path->c_str());
+    }
     static std::string tone_, cut_, garbage_, empty_;
 };
 std::string MusicPlayerTest::tone_, MusicPlayerTest::cut_, MusicPlayerTest::garbage_, MusicPlayerTest::empty_;
@@ -208,6 +211,7 @@ TEST_F(MusicPlayerTest, PlaysARealFileLoopingWithALiveSpectrum) {
         // Past the end of the track (the tone fills it, so every window shows sound).
         std::this_thread::sleep_for(std::chrono::duration<double>(c.seconds + 0.1));
         EXPECT_TRUE(spectrumBecomesNonZero(player));
+        std::remove(path.c_str());
     }
     EXPECT_EQ(currentPlayer(), nullptr) << "a destroyed player is no longer current";
 }
