@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/PendingEffect.h"
+#include "effects/FxDrawSpectrum.h"
+#include "effects/FxGLLayerObject.h"
 #include "framework/EffectRegistry.h"
 
 namespace {
@@ -28,10 +30,10 @@ constexpr char kKnarkPlatta[] = "FxKnarkPlatta";
 // The one prototype table: position + 1 is the type's index ("Effect" is index 0).
 constexpr Factory kPrototypes[] = {
     pending<kScriptedScene>,         // 1
-    pending<kGLLayerObject>,         // 2
+    make<FxGLLayerObject>,           // 2
     pending<kRenderParticleSwarm>,   // 3
     pending<kAsmParticles>,          // 4
-    pending<kDrawSpectrum>,          // 5
+    make<FxDrawSpectrum>,            // 5
     pending<kShellObjects>,          // 6
     pending<kBallFuck>,              // 7
     pending<kSyncedTunnel>,          // 8
