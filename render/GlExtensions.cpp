@@ -111,7 +111,10 @@ bool listsExtension(const char* list, const char* name) {
 bool loadGlExtensions() {
     // The platform lookup answers for any name, even without a context, so the current
     // context's extension list decides whether a name exists. Null without a context.
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return loadGlExtensionsFrom(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+}
+
+bool loadGlExtensionsFrom(const char* extensions) {
     const bool multitexture = listsExtension(extensions, "GL_ARB_multitexture");
     const bool pointParameters = listsExtension(extensions, "GL_ARB_point_parameters");
 
@@ -125,6 +128,10 @@ bool loadGlExtensions() {
         if (!address) return false;
     }
     return true;
+}
+
+void clearGlExtensions() {
+    for (const EntryPoint& entry : kEntryPoints) entry.store(nullptr);
 }
 
 int glExtensionCount() { return kEntryCount; }

@@ -53,6 +53,12 @@ extern PFNGLPOINTPARAMETERFVARBPROC glPointParameterfvARB;
 // as found only when the current context advertises its extension (GL_ARB_multitexture or
 // GL_ARB_point_parameters), so without a current context the first lookup already fails.
 bool loadGlExtensions();
+// The same lookup with the extension list given instead of read from the current context:
+// a space-separated list of extension names, or null for none.
+bool loadGlExtensionsFrom(const char* extensionList);
+
+// Sets every pointer back to null, as before the first load.
+void clearGlExtensions();
 
 // Number of entry points the loader handles (36).
 int glExtensionCount();
