@@ -194,9 +194,12 @@ unsigned GLRenderDevice::createTexture(int width, int height, const void* pixels
 
     if (filter & kFilterMipmap) {
         Output::trace("building 2d\tmipmaps...\n");
+    }
+    if ((filter & kFilterMipmap) && pixels) {
         gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                           pixels);
     } else {
+        // GLU would read through a null pixel pointer; GL only allocates the level then.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels);
     }

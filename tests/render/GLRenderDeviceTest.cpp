@@ -431,6 +431,19 @@ TEST_F(GLRenderDeviceTest, CreateTextureFiltersWrapAndMipmaps) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+TEST_F(GLRenderDeviceTest, CreateTextureWithoutPixelsOnlyAllocatesStorage) {
+    GLRenderDevice device;
+    for (int filter : {kFilterLinear, kFilterMipmap}) {
+        OutputCapture capture;
+        const unsigned name = device.createTexture(4, 4, nullptr, 0, filter);
+        EXPECT_NE(name, 0u);
+        GLint width = -1;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        EXPECT_EQ(width, 4) << filter;
+        EXPECT_EQ(capture.out(), filter & kFilterMipmap ? "building 2d\tmipmaps...\n" : "");
+    }
+}
+
 // A 2x2 texture stretched over the whole target: the first row of bytes lands at the bottom
 // (texture t = 0), and the four bytes of a texel are red, green, blue, alpha.
 TEST_F(GLRenderDeviceTest, TexturedQuadShowsTexelsInByteOrder) {
