@@ -1,8 +1,32 @@
 #include "app/AudioOutput.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
+
+namespace {
+
+void silentAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+// With no sound card, SDL's ALSA back end makes libasound print its configuration errors
+// straight to stderr, which would bury the program's own messages. When libasound is on
+// the system, give it a handler that stays silent; the failure itself is still reported.
+void quietAlsaErrors() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(&silentAlsaHandler);
+    // The library stays loaded: SDL opens the same copy, which keeps the handler.
+}
+
+}  // namespace
 
 AudioOutput::AudioOutput(std::uint32_t reportedVersion) : version_(reportedVersion) {}
 
@@ -12,6 +36,7 @@ bool AudioOutput::init(int frequency) {
     if (device_ != 0) return true;
     if (frequency <= 0) return false;
     if (!sdlStarted_) {
+        quietAlsaErrors();
         if (SDL_Init(SDL_INIT_AUDIO) != 0) return false;
         sdlStarted_ = true;
     }

@@ -1,15 +1,27 @@
 #include "app/Window.h"
 
+#include <csignal>
 #include <cstdio>
+
+#include <unistd.h>
 
 #include <GL/freeglut.h>
 
 #include "app/Demo.h"
 #include "app/DemoTimer.h"
+#include "framework/Output.h"
 
 namespace {
 Demo* g_demo = nullptr;
 DemoTimer* g_timer = nullptr;
+volatile std::sig_atomic_t g_stopRequested = 0;  // set by SIGTERM, SIGINT or SIGHUP
+
+// A stop request ends the show at the next idle moment, through the normal exit (status 1,
+// standard output flushed); a second request while the first is pending ends it at once.
+void onStopSignal(int) {
+    if (g_stopRequested) _exit(1);
+    g_stopRequested = 1;
+}
 
 void onReshape(int width, int height) { glViewport(0, 0, width, height); }
 
@@ -22,13 +34,17 @@ void onDisplay() {
     g_demo->renderFrame(t);
     glFlush();
     glutSwapBuffers();
+    Output::flush();  // what the frame traced reaches a pipe now, not at exit
 }
 
 void onKeyboard(unsigned char key, int, int) {
     if (key == 27) Demo::exitProcess(1);
 }
 
-void onIdle() { glutPostRedisplay(); }
+void onIdle() {
+    if (g_stopRequested) Demo::exitProcess(1);
+    glutPostRedisplay();
+}
 
 // Closing the window is one more way the show ends, with the same status as the others.
 void onClose() { Demo::exitProcess(1); }
@@ -59,6 +75,9 @@ void setupWindow(int width, int height, bool fullScreen) {
     glutKeyboardFunc(onKeyboard);
     glutIdleFunc(onIdle);
     glutCloseFunc(onClose);
+    std::signal(SIGTERM, onStopSignal);
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGHUP, onStopSignal);
     if (fullScreen) {
         glutSetCursor(GLUT_CURSOR_NONE);
         glutFullScreen();

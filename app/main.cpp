@@ -8,6 +8,7 @@
 #include "app/Demo.h"
 #include "app/DemoTimer.h"
 #include "app/Window.h"
+#include "framework/Output.h"
 #include "render/GLRenderDevice.h"
 
 int main() {
@@ -20,6 +21,7 @@ int main() {
 
     auto demo = std::make_unique<Demo>();
     demo->init();
+    Output::flush();  // the start-up trace is complete; let it reach the terminal or pipe
 
     auto timer = std::make_unique<DemoTimer>();
     timer->start();  // time 0: just after the music started

@@ -94,7 +94,9 @@ TEST(DemoFade, VolumeFallsFrom100To0AfterSixteenSeconds) {
     for (const Case& c : cases) {
         int volume = 0;
         EXPECT_EQ(Demo::fadeVolume(c.t, volume), c.touched) << c.t;
-        if (c.touched) EXPECT_EQ(volume, c.volume) << c.t;
+        if (c.touched) {
+            EXPECT_EQ(volume, c.volume) << c.t;
+        }
     }
 }
 
