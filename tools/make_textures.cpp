@@ -584,7 +584,7 @@ Picture makePanel() {
             c.b *= scan;
             const double edge = smoothstep(0.0, 0.08, u) * smoothstep(0.0, 0.08, 1 - u) *
                                 smoothstep(0.0, 0.06, v) * smoothstep(0.0, 0.06, 1 - v);
-            c.a = 0.85 * edge;
+            c.a = 0.55 * edge;
             p.at(x, y) = c;
         }
     }
@@ -624,14 +624,20 @@ int main(int argc, char** argv) {
     const std::string folder = std::string(argv[1]) + "/";
     bool ok = true;
     auto tga = [&](const char* name, Picture picture) {
-        ok = writeTga(folder + name, picture) && ok;
+        if (!writeTga(folder + name, picture)) {
+            ok = false;
+            return;
+        }
         Output::trace("wrote %s%s (%ix%i)\n", folder.c_str(), name, picture.width, picture.height);
     };
 
     tga("sky.tga", makeSky());
     Picture sunset = makeSunset();
-    ok = writeJpeg(folder + "sunset.jpg", sunset, 88) && ok;
-    Output::trace("wrote %ssunset.jpg (%ix%i)\n", folder.c_str(), sunset.width, sunset.height);
+    if (writeJpeg(folder + "sunset.jpg", sunset, 88)) {
+        Output::trace("wrote %ssunset.jpg (%ix%i)\n", folder.c_str(), sunset.width, sunset.height);
+    } else {
+        ok = false;
+    }
     tga("plasma.tga", makePlasma());
     tga("tunnel.tga", makeTunnel());
     tga("grid.tga", makeGrid());
