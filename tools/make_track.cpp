@@ -9,14 +9,21 @@
 // (bass, hats, clap, snare roll and riser), drop 16-40, breakdown 40-52 (pads and lead,
 // no kick; riser and roll from bar 48), drop 52-84, outro 84-92 (kick and pads fade).
 //
-// Mixed for the effects that listen to the 16 lowest bins of a 512-point spectrum
-// (86 Hz per bin): the kick sweeps down to about 100 Hz and dies within a quarter of a
-// second, so bin 1 rises on every kick and falls before the next one; the bass puts its
-// weight on the beat and plays its off-beat notes an octave up; pads, lead and arp keep
-// their partials below 1.4 kHz quiet and their brightness above it; hats, clap, risers and
-// crashes are high-passed. Sync as measured with build/sync_report on the encoded file:
-// a beat on every kick, camera switches only on kicks (none in the intro's first bars
-// or in the breakdown), and every band from 0 to 15 kicks.
+// Mixed for the effects that watch the 16 lowest bins of a 512-point spectrum (86 Hz a bin,
+// up to 1.4 kHz), weighted by (bin + 2):
+// - The kick sweeps down to the chord's root (87..131 Hz, bin 1) and carries the bass on
+//   the beat. Its loud body is gone within about 70 ms, so only one or two bins stay loud
+//   for less than the 0.1 s beat gap (one beat per kick), and its tail falls under the
+//   camera level of bin 1 before the next chance to switch (switches keep to the kicks).
+// - Everything else stays under the beat level in the watched bins: the off-beat bass is
+//   an octave up and soft below 1.4 kHz, pads, arp and lead are high-passed and bright
+//   above it, the music and bass buses have a cut around 1.25 kHz (bin 15 weighs most),
+//   and hats, clap, snare, risers and crashes are high-passed.
+//
+// Measured with build/sync_report on the encoded file: 294 kicks give 294 beats, none
+// off a kick, two frames after the audible onset; 99 camera switches, all on kicks; no
+// beat or switch before the kick enters (7.5 s) nor in the breakdown (75 to 97.5 s);
+// every band 0..15 kicks (fewest: band 13, 155 frames). Decoded peak below 0.97.
 
 #include "framework/Output.h"
 
@@ -238,9 +245,11 @@ void noiseHit(Stereo& bus, double t0, double gain, double highpass, double decay
         fr.run(rng.bipolar(), highpass, 1.2);
         fl2.run(fl.high, highpass, 1.2);
         fr2.run(fr.high, highpass, 1.2);
-        const double w = 0.5 * (1.0 + pan);
-        bus.add2(s0 + i, gain * env * fl2.high * (1.0 - w) * 2.0 * 0.7 + gain * env * fr2.high * 0.3,
-                 gain * env * fr2.high * w * 2.0 * 0.7 + gain * env * fl2.high * 0.3);
+        // Two independent noises, one per side, panned and with a little of each in the other.
+        const double right = 0.5 * (1.0 + pan);  // 0 left .. 1 right
+        const double a = gain * env;
+        bus.add2(s0 + i, a * (1.4 * (1.0 - right) * fl2.high + 0.3 * fr2.high),
+                 a * (1.4 * right * fr2.high + 0.3 * fl2.high));
     }
 }
 
