@@ -109,8 +109,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--window" && i + 1 < argc) {
-            if (!parsePositive(argv[++i], window)) {
-                Output::errorf("sync_report: bad window length: %s", argv[i]);
+            if (!parsePositive(argv[++i], window) || window < 1.0 / kFps) {
+                Output::errorf("sync_report: bad window length (want seconds, at least one frame): %s", argv[i]);
                 return 2;
             }
         } else if (arg == "--sections" && i + 1 < argc) {
