@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -84,6 +85,29 @@ TEST(ConsoleKey, DoesNotReadFromANonTerminal) {
     close(fds[1]);
     EXPECT_FALSE(ConsoleKey::waitForKey(fds[0]));  // closed
     EXPECT_FALSE(ConsoleKey::waitForKey(-1));
+}
+
+TEST(ConsoleKey, ReadsOneKeyFromATerminalAndRestoresItsSettings) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    termios before{};
+    ASSERT_EQ(tcgetattr(terminal, &before), 0);
+    ASSERT_TRUE(before.c_lflag & ICANON);
+
+    ASSERT_EQ(write(master, "kx", 2), 2);  // no line end: only a raw read returns
+    alarm(10);  // watchdog: a canonical read would block forever
+    EXPECT_TRUE(ConsoleKey::waitForKey(terminal));
+    alarm(0);
+    termios after{};
+    ASSERT_EQ(tcgetattr(terminal, &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+    close(terminal);
+    close(master);
 }
 
 // ---- script files ----------------------------------------------------------------------
