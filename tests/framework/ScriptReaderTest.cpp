@@ -171,7 +171,7 @@ public:
 };
 
 const char* const kSample =
-    "# layers over a spectrum\n"
+    "# one layer under a plain root\n"
     "defineEffect sky as FxRecord\n"
     "textureFilename : sky.tga\n"
     "alpha : (0.5+0.5*sin(t))\n"
