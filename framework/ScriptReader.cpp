@@ -119,10 +119,7 @@ void ScriptReader::instance() {
     for (auto& token : t) token = tokens.nextToken();
     const bool valid = t[1] && *t[1] == "of" && t[2] && t[3] && *t[3] == "as" && t[4] && t[5] &&
                        *t[5] == "at" && t[6] && t[7];
-    if (!valid) {
-        Output::errorf("invalid createInstance in script: %s", line_.c_str());
-        return;
-    }
+    if (!valid) return;  // a malformed instance line is ignored without a message
     registry_.createInstance(t[2]->c_str(), t[4]->c_str(), number(*t[6]), number(*t[7]));
 }
 

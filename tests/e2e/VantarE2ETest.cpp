@@ -49,33 +49,33 @@ std::string capture(const std::string& command) {
 // One virtual X server for the whole suite.
 class XServer {
 public:
+    // Starts Xvfb on a display it picks itself (-displayfd), so parallel runs and stale
+    // sockets of earlier servers never collide.
     bool start() {
-        for (int n = 91; n < 140; ++n) {
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            if (access(lock.c_str(), F_OK) == 0) continue;
-            pid_ = fork();
-            if (pid_ == 0) {
-                int null = open("/dev/null", O_WRONLY);
-                dup2(null, 1);
-                dup2(null, 2);
-                std::string d = ":" + std::to_string(n);
-                execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-                       "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            for (int i = 0; i < 100; ++i) {
-                if (access(socket.c_str(), F_OK) == 0) {
-                    display_ = ":" + std::to_string(n);
-                    return true;
-                }
-                int status;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // display taken
-                std::this_thread::sleep_for(50ms);
-            }
-            stop();
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
         }
-        return false;
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+        close(fds[0]);
+        if (pid_ < 0 || number.empty()) {
+            stop();
+            return false;
+        }
+        display_ = ":" + number;
+        return true;
     }
     void stop() {
         if (pid_ > 0) {

@@ -100,9 +100,13 @@ TEST(EffectRegistrySetParameter, ValueKindIsDecidedByTheFirstCharacter) {
         EXPECT_EQ(effect->floatParams.count(), c.kind == 'f' ? 1 : 0);
         EXPECT_EQ(effect->intParams.count(), c.kind == 'i' ? 1 : 0);
         EXPECT_EQ(effect->textParams.count(), c.kind == 't' ? 1 : 0);
-        if (c.kind == 'f') EXPECT_EQ(*effect->getFloatParam("speed"), c.floatValue);
-        if (c.kind == 'i') EXPECT_EQ(*effect->getIntParam("speed"), c.intValue);
-        if (c.kind == 't') EXPECT_STREQ(effect->getTextParam("speed"), c.textValue);
+        if (c.kind == 'f') {
+            EXPECT_EQ(*effect->getFloatParam("speed"), c.floatValue);
+        } else if (c.kind == 'i') {
+            EXPECT_EQ(*effect->getIntParam("speed"), c.intValue);
+        } else if (c.kind == 't') {
+            EXPECT_STREQ(effect->getTextParam("speed"), c.textValue);
+        }
     }
 }
 

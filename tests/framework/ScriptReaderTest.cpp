@@ -307,8 +307,7 @@ std::vector<ScriptCase> scriptCases() {
          nullptr},
         {"malformed instance lines create nothing",
          kRootDef + "createInstance of r as a at 0\ncreateInstance r as b at 0 1\n",
-         "invalid createInstance in script: createInstance of r as a at 0\n"
-         "invalid createInstance in script: createInstance r as b at 0 1\n",
+         "",
          [](T& t, EffectInstance*, const std::string&) {
              EXPECT_EQ(t.registry_->instances().count(), 1);
          }},

@@ -29,6 +29,9 @@ struct DecodeCase {
     std::string trace;                   // exact standard output
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
 std::string header(int w, int h) {
     return "Load_TGA() : width = " + std::to_string(w) + " height = " + std::to_string(h) + "\n";
 }
