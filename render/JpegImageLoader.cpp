@@ -55,7 +55,7 @@ struct DecodedJpeg {
 // Decodes the open file into out; false after a message when it cannot. Only plain data
 // lives in this frame, so the jump back from the library skips no destructor.
 bool decode(std::FILE* file, const char* name, DecodedJpeg& out) {
-    jpeg_decompress_struct info;
+    jpeg_decompress_struct info = {};  // zeroed, so a failed creation destroys nothing
     JumpingErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = jumpBack;
@@ -68,7 +68,9 @@ bool decode(std::FILE* file, const char* name, DecodedJpeg& out) {
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
-    jpeg_start_decompress(&info);
+    // Output size and components are known before decompression starts, so a picture we
+    // refuse costs no decoding (a progressive one would be read into memory whole).
+    jpeg_calc_output_dimensions(&info);
 
     const int components = info.output_components;
     const std::size_t pixelCount = std::size_t(info.output_width) * info.output_height;
@@ -85,6 +87,7 @@ bool decode(std::FILE* file, const char* name, DecodedJpeg& out) {
         jpeg_destroy_decompress(&info);
         return false;
     }
+    jpeg_start_decompress(&info);
 
     out.width = int(info.output_width);
     out.height = int(info.output_height);

@@ -4,12 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "framework/Output.h"
 
 namespace {
 
 constexpr std::size_t kHeaderSize = 18;
 constexpr std::uint32_t kOpaque = 0xFF000000u;
+// Most bytes the decoder can use: header, the longest image ID, and the largest image
+// coded as one-pixel run-length packets of 32 bits (5 bytes per pixel).
+constexpr std::size_t kMaxTgaFileBytes = kHeaderSize + 255 + kMaxTgaPixels * 5;
 
 // A 24-bit pixel (bytes blue, green, red) as an opaque word.
 inline std::uint32_t word24(const std::uint8_t* p) {
@@ -186,15 +191,15 @@ std::unique_ptr<TgaImage> Load_TGA(const char* path) {
         Output::trace("Error loading tga file %s.\n", path ? path : "(null)");
         return nullptr;
     }
-    // The whole file goes into memory in one read; the decoder then works on the buffer.
+    // The file goes into memory in one read; the decoder then works on the buffer. Only a
+    // regular file has a size to trust (a folder opens too and claims an endless one), and
+    // nothing past the largest image the decoder accepts is read.
     std::vector<std::uint8_t> bytes;
     bool readOk = false;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long length = std::ftell(file);
-        if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-            bytes.resize(std::size_t(length));
-            readOk = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        }
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
+        bytes.resize(std::min<std::size_t>(std::size_t(info.st_size), kMaxTgaFileBytes));
+        readOk = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
     }
     std::fclose(file);
     if (!readOk) {

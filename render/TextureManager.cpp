@@ -20,12 +20,12 @@ std::unique_ptr<Texture> TextureManager::loadTexture(std::string fileName, bool 
 }
 
 void TextureManager::addAlpha(Texture* texture, std::string alphaFileName) {
-    if (alphaFileName.empty() || texture == nullptr || !texture->valid()) return;
+    if (alphaFileName.empty() || texture == nullptr) return;
     ImageLoaderRegistry registry;
     Output::trace("adding alpha: %s\n", alphaFileName.c_str());
     std::unique_ptr<Image> alpha = registry.load(alphaFileName);
-    if (!alpha) return;
     Image* target = texture->getImage();
+    if (!alpha || target == nullptr) return;
     // Pixel index by pixel index, as far as both images reach.
     const std::size_t n = std::min(target->pixelCount(), alpha->pixelCount());
     std::uint8_t* to = target->bytes();

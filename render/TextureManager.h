@@ -16,7 +16,8 @@ public:
     std::unique_ptr<Texture> loadTexture(std::string fileName, bool mipmapped);
     // Sets the alpha byte of each texture pixel to the first (blue) byte of the same pixel
     // of the image in alphaFileName, over the pixel indices both images have (the smaller
-    // of the two pixel counts, in memory order). Empty name, null texture, a texture
-    // without image or an unreadable alpha file: nothing changes.
+    // of the two pixel counts, in memory order). Empty name or null texture: nothing at
+    // all. A texture without image or an unreadable alpha file: the alpha file is still
+    // announced and read, and nothing changes.
     void addAlpha(Texture* texture, std::string alphaFileName);
 };

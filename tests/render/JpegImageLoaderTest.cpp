@@ -82,6 +82,16 @@ TEST(JpegImageLoader, RefusesBadFilesAndCarriesOn) {
     fixtures::writeFile("text.jpg", Bytes{'h', 'e', 'l', 'l', 'o', '\n'});
     fixtures::writeFile("empty.jpg", Bytes{});
     fixtures::writeJpeg("cmyk.jpg", 8, 8, {{0, 0, 0, 0}});
+    // The good file claiming 10000 x 10000 pixels in its frame header.
+    Bytes huge = good;
+    for (std::size_t i = 0; i + 8 < huge.size(); ++i) {
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = huge[i + 7] = 10000 >> 8;
+            huge[i + 6] = huge[i + 8] = 10000 & 0xFF;
+            break;
+        }
+    }
+    fixtures::writeFile("huge.jpg", huge);
 
     struct Case {
         const char* file;
@@ -93,6 +103,10 @@ TEST(JpegImageLoader, RefusesBadFilesAndCarriesOn) {
         {"empty.jpg", "jpeg loading failed for empty.jpg\n", "Empty input file"},
         {"half.jpg", "jpeg loading failed for half.jpg\n", "Premature end of JPEG file"},
         {"header_only.jpg", "jpeg loading failed for header_only.jpg\n", "Premature end"},
+        {"huge.jpg",
+         "jpeg file huge.jpg has 10000 x 10000 pixels of 3 components: the image is empty or "
+         "too large\njpeg loading failed for huge.jpg\n",
+         ""},
         {"cmyk.jpg",
          "jpeg file cmyk.jpg has 8 x 8 pixels of 4 components: only greyscale and colour (3 "
          "components) are supported\njpeg loading failed for cmyk.jpg\n",

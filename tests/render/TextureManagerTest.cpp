@@ -142,7 +142,10 @@ TEST_F(TextureManagerTest, UnreadableFileGivesAnEmptyTextureThatUploadsNothing) 
         EXPECT_EQ(texture->getImage(), nullptr);
         capture.clear();
         manager_.addAlpha(texture.get(), "alpha.tga");
-        EXPECT_EQ(capture.out(), "") << "addAlpha does nothing on an empty texture";
+        // The alpha file is announced and read as always; there is just nothing to change.
+        EXPECT_EQ(capture.out().rfind("adding alpha: alpha.tga\ncomparing name tga", 0), 0u)
+            << capture.out();
+        EXPECT_EQ(texture->getImage(), nullptr);
         EXPECT_EQ(texture->upload(), 0u);
         EXPECT_EQ(texture->getTextureId(), 0u);
         EXPECT_TRUE(device_.calls.empty()) << file;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -175,12 +176,14 @@ TEST(TgaImageLoader, ReadsFileAndReportsPixelsAndSize) {
 TEST(TgaImageLoader, MissingOrBadFileGivesNoImage) {
     fixtures::ScratchDir dir;
     fixtures::writeFile("grey.tga", cat(tgaHeader(3, 1, 1, 8), {7}));
+    std::filesystem::create_directory("folder.tga");  // opens, but has no bytes to read
     struct Case {
         const char* file;
         std::string trace;
     } cases[] = {
         {"missing.tga", "Error loading tga file missing.tga.\ntga loading failed for missing.tga\n"},
         {"grey.tga", header(1, 1) + "tga loading failed for grey.tga\n"},
+        {"folder.tga", "Error loading tga file folder.tga.\ntga loading failed for folder.tga\n"},
     };
     for (const Case& c : cases) {
         OutputCapture capture;
