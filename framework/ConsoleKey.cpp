@@ -5,6 +5,9 @@
 
 bool ConsoleKey::waitForKey(int fd) {
     if (fd < 0 || !isatty(fd)) return false;
+    // A job in the background would be stopped by the terminal settings below.
+    const pid_t foreground = tcgetpgrp(fd);
+    if (foreground != -1 && foreground != getpgrp()) return false;
     termios saved{};
     if (tcgetattr(fd, &saved) != 0) return false;
     termios raw = saved;

@@ -7,6 +7,7 @@ class ConsoleKey {
 public:
     // Waits for one key on fd, without echo, only when fd is a terminal (raw mode for the
     // one read, then the previous settings are restored). Returns at once, reading nothing,
-    // when fd is closed, a file or a pipe. Returns true when a key was read.
+    // when fd is closed, a file or a pipe, or a terminal whose foreground is another process
+    // group. Returns true when a key was read.
     static bool waitForKey(int fd = STDIN_FILENO);
 };

@@ -7,6 +7,7 @@
 #include "framework/Effect.h"
 #include "framework/Output.h"
 #include "framework/ScriptReader.h"
+#include "framework/ScriptTokenizer.h"
 
 EffectRegistry::EffectRegistry() { prototypes_.push_back(std::make_unique<Effect>()); }
 
@@ -81,7 +82,7 @@ void EffectRegistry::setParameter(const char* name, const char* valueText) {
         Output::trace("%s = %i\n", keptName, ints_.back());
         effect->setIntParam(keptName, &ints_.back());
     } else if (first >= '0' && first <= '9') {
-        floats_.push_back(static_cast<float>(std::strtod(valueText, nullptr)));
+        floats_.push_back(static_cast<float>(ScriptTokenizer::decimalPrefix(valueText)));
         effect->setFloatParam(keptName, &floats_.back());
     } else if (first == '"') {
         // Drops the opening quote and the last character, whatever it is.

@@ -1,6 +1,6 @@
 #include "framework/ScriptReader.h"
 
-#include <cstdlib>
+#include <cstring>
 
 #include "framework/ConsoleKey.h"
 #include "framework/Effect.h"
@@ -20,7 +20,9 @@ bool skipped(const std::string& line) {
 }
 
 // Decimal floating-point prefix of text; 0 when it does not start with a number.
-float number(const std::string& text) { return static_cast<float>(std::strtod(text.c_str(), nullptr)); }
+float number(const std::string& text) {
+    return static_cast<float>(ScriptTokenizer::decimalPrefix(text.c_str()));
+}
 }  // namespace
 
 EffectInstance* ScriptReader::load(const char* fileName) {
@@ -70,6 +72,8 @@ ScriptReader::LineResult ScriptReader::readLine() {
         line_.resize(kMaxLine);
         cutShort_ = true;
     }
+    // Names and keywords are C texts: a NUL byte ends the line's text.
+    line_.resize(std::strlen(line_.c_str()));
     return LineResult::Line;
 }
 

@@ -16,6 +16,11 @@ public:
     // none when only spaces or nothing remain.
     std::optional<std::string> restOfLine();
 
+    // The decimal number text begins with: leading white space, optional sign, digits with an
+    // optional fraction and an optional exponent; 0 when it does not begin with one. Hex,
+    // "inf" and "nan" are not numbers here.
+    static double decimalPrefix(const char* text);
+
 private:
     // Moves past a run of spaces; false when the line is used up.
     bool skipSpaces();

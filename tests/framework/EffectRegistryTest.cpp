@@ -71,6 +71,8 @@ const ValueCase kValueCases[] = {
     {"2", 'f', 2.0f, 0, nullptr, ""},
     {"12abc", 'f', 12.0f, 0, nullptr, ""},
     {"0.25e1x", 'f', 2.5f, 0, nullptr, ""},
+    {"0x10", 'f', 0.0f, 0, nullptr, ""},  // decimal only
+    {"7e+", 'f', 7.0f, 0, nullptr, ""},
     {"%2", 'i', 0, 2, nullptr, "speed = 2\n"},
     {"% -17xyz", 'i', 0, -17, nullptr, "speed = -17\n"},
     {"%abc", 'i', 0, 0, nullptr, "speed = 0\n"},

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +74,23 @@ TEST(ScriptTokenizer, RestOfLineKeepsInnerAndTrailingSpaces) {
     }
 }
 
+TEST(ScriptTokenizer, DecimalPrefixReadsDecimalNumbersOnly) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"12abc", 12},     {"-5", -5},        {"+2.5e1x", 25},  {"-.5", -0.5},
+        {"1.", 1},         {"7e", 7},         {"7e+", 7},       {"3E-1", 0.3},
+        {"\t 4", 4},       {"0x10", 0},       {"inf", 0},       {"-nan", 0},
+        {".", 0},          {"-", 0},          {"", 0},          {"e5", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(ScriptTokenizer::decimalPrefix(c.text), c.value);
+    }
+    EXPECT_EQ(ScriptTokenizer::decimalPrefix(nullptr), 0.0);
+}
+
 // ---- console key -----------------------------------------------------------------------
 
 TEST(ConsoleKey, DoesNotReadFromANonTerminal) {
@@ -107,6 +127,46 @@ TEST(ConsoleKey, ReadsOneKeyFromATerminalAndRestoresItsSettings) {
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
     close(terminal);
+    close(master);
+}
+
+TEST(ConsoleKey, DoesNotWaitInABackgroundJob) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminalName = ptsname(master);
+    ASSERT_EQ(write(master, "k", 1), 1);
+
+    // A new session whose controlling terminal is the pseudo-terminal, and in it a job that
+    // is not in the foreground. Touching the terminal there would stop the job.
+    const pid_t session = fork();
+    ASSERT_GE(session, 0);
+    if (session == 0) {
+        setsid();
+        const int terminal = open(terminalName.c_str(), O_RDWR);
+        if (terminal < 0) _exit(10);
+        const pid_t job = fork();
+        if (job == 0) {
+            setpgid(0, 0);
+            std::signal(SIGTTOU, SIG_DFL);
+            std::signal(SIGTTIN, SIG_DFL);
+            alarm(10);
+            _exit(ConsoleKey::waitForKey(terminal) ? 1 : 0);
+        }
+        int status = 0;
+        waitpid(job, &status, WUNTRACED);
+        if (WIFSTOPPED(status)) {
+            kill(job, SIGKILL);
+            waitpid(job, &status, 0);
+            _exit(2);
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(session, &status, 0), session);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: read a key, 2: stopped by the terminal";
     close(master);
 }
 
@@ -231,6 +291,7 @@ const std::string kLong(150, 'L');
 
 std::vector<ScriptCase> scriptCases() {
     using T = ScriptReaderTest;
+    using namespace std::string_literals;
     std::vector<ScriptCase> cases = {
         {"last line without a line end is not executed",
          "defineEffect r as Effect\nend\ncreateInstance of r as iDemo at 0 1", kNoRoot,
@@ -340,7 +401,8 @@ std::vector<ScriptCase> scriptCases() {
              EXPECT_EQ(root->children.size(), 1u);
          }},
         {"instance times: signs allowed, text reads 0",
-         kRootDef + "createInstance of r as a at -5 5\ncreateInstance of r as b at abc 2.5x\n", "",
+         kRootDef + "createInstance of r as a at -5 5\ncreateInstance of r as b at abc 2.5x\n"
+                    "createInstance of r as c at inf 0x10\n", "",
          [](T& t, EffectInstance*, const std::string&) {
              ASSERT_NE(t.instance("a"), nullptr);
              ASSERT_NE(t.instance("b"), nullptr);
@@ -348,6 +410,19 @@ std::vector<ScriptCase> scriptCases() {
              EXPECT_EQ(t.instance("a")->endTime, 5.0f);
              EXPECT_EQ(t.instance("b")->startTime, 0.0f);
              EXPECT_EQ(t.instance("b")->endTime, 2.5f);
+             ASSERT_NE(t.instance("c"), nullptr);
+             EXPECT_EQ(t.instance("c")->startTime, 0.0f);
+             EXPECT_EQ(t.instance("c")->endTime, 0.0f);
+         }},
+        {"a NUL byte ends a line's text",
+         kRootDef + "defineEffect a\0junk as FxRecord\nend\ncreateInstance of r as b\0c at 0 1\n"s +
+             "addChild\0 b to iDemo\n\0defineEffect c as Effect\n"s,
+         "invalid effect definition in script!\n\ninvalid addChild in script!\n",
+         [](T& t, EffectInstance*, const std::string& out) {
+             EXPECT_EQ(t.definition("a"), nullptr);
+             EXPECT_EQ(t.registry_->definitions().count(), 1);
+             EXPECT_EQ(t.registry_->instances().count(), 1);
+             EXPECT_EQ(out.find("tk: !"), std::string::npos);
          }},
         {"a line of 199 characters is whole; reading goes on",
          kRootDef + "createInstance of r as c at 0 1\naddChild c to iDemo" + std::string(180, ' ') +
