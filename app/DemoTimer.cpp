@@ -25,7 +25,10 @@ void DemoTimer::frame(float& t, float& fps) {
         epoch_ = now();
     }
     t = now();
-    // Right after a reset the count is 0, so every 32nd frame shows a rate of 0.
-    double since = static_cast<double>(ticks_() - start_) / static_cast<double>(frequency_) - epoch_;
-    fps = static_cast<float>(frames_ / since);
+    // Right after a reset the count is 0, so every 32nd frame shows a rate of 0. The epoch is
+    // rounded to float and may lie a few microseconds past this reading late in the show;
+    // the rate is then 0 as well, never -0 or a division by zero.
+    const double since =
+        static_cast<double>(ticks_() - start_) / static_cast<double>(frequency_) - epoch_;
+    fps = frames_ > 0 && since > 0 ? static_cast<float>(frames_ / since) : 0.0f;
 }

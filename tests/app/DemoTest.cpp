@@ -124,6 +124,25 @@ TEST(DemoTimerTest, FrameRateResetsEveryThirtySecondFrame) {
     EXPECT_NEAR(fps, 2.5f, 1e-3);
 }
 
+// A nanosecond clock that advances by one microsecond per reading.
+std::int64_t fakeMicroTicks() { return g_ticks += 1000; }
+
+// 100 s into the show a float holds the time only to about 7.6 microseconds. Here the reset
+// reading (100.000005 s) rounds up past the two readings that follow it; the title must
+// still show a rate of 0.000, not "-0.000".
+TEST(DemoTimerTest, ResetFrameShowsZeroRateWhenTheEpochRoundsUp) {
+    g_ticks = -1000;
+    DemoTimer timer(&fakeMicroTicks, 1000000000);
+    timer.start();  // start count 0
+    // Frames 1 to 31 read the clock twice each; the 63rd reading is frame 32's reset.
+    g_ticks = 100000005000 - 63 * 1000;
+    float t = 0, fps = 0;
+    for (int frame = 1; frame <= 32; ++frame) timer.frame(t, fps);
+    char title[128];
+    formatTitle(title, sizeof title, t, fps);
+    EXPECT_STREQ(title, "Vantar   time: 100.000 fps: 0.000 ");
+}
+
 TEST(WindowTitle, HasThreeBlanksAndATrailingBlank) {
     char title[128];
     formatTitle(title, sizeof title, 12.3456f, 60.0f);
