@@ -6,12 +6,16 @@
 #include <cstdio>
 #include <mutex>
 
+#include <sys/stat.h>
+
 std::int64_t DecodedAudio::frames() const {
     if (channels <= 0) return 0;
     return static_cast<std::int64_t>(samples.size()) / channels;
 }
 
 namespace {
+
+constexpr off_t kMaxFileBytes = off_t(256) << 20;  // larger files are refused, not read
 
 // Sets *error to text when the caller asked for it; always returns false.
 bool fail(std::string* error, const std::string& text) {
@@ -41,12 +45,14 @@ struct Handle {
 
 // Reserves room for the whole decoded track so that decoding appends without moving the
 // samples again: the exact length when a Xing/Info header gives it, else an estimate from
-// the first frame's bit rate and the size of the data (a little generous).
+// the first frame's bit rate and the size of the data (a little generous). Never more
+// than the data can hold (no MPEG audio frame yields over 24 frames per byte), so a
+// header that lies about the length cannot make a small file reserve a large buffer.
 void reserveForTrack(mpg123_handle* mh, std::size_t bytes, long rate, int channels, std::vector<float>& samples) {
     double estimate = 0;
     off_t exact = mpg123_length(mh);
     if (exact > 0) {
-        estimate = static_cast<double>(exact) * channels;
+        estimate = std::min(static_cast<double>(exact), static_cast<double>(bytes) * 24.0) * channels;
     } else {
         mpg123_frameinfo info;
         if (mpg123_info(mh, &info) == MPG123_OK && info.bitrate > 0)
@@ -56,24 +62,38 @@ void reserveForTrack(mpg123_handle* mh, std::size_t bytes, long rate, int channe
     if (estimate > 0) samples.reserve(static_cast<std::size_t>(std::min(estimate + 4096.0, cap)));
 }
 
+// True when p (n bytes, n >= 1) begins like an MPEG audio frame header: the 11-bit sync,
+// a valid version and layer and, when present, a valid bit rate and sample rate index.
+bool startsWithFrameHeader(const unsigned char* p, std::size_t n) {
+    if (p[0] != 0xFF) return false;
+    if (n < 2) return true;
+    if ((p[1] & 0xE0) != 0xE0 || ((p[1] >> 3) & 3) == 1 || ((p[1] >> 1) & 3) == 0) return false;
+    return n < 3 || ((p[2] >> 4) != 15 && ((p[2] >> 2) & 3) != 3);
+}
+
 }  // namespace
 
 bool Mp3Decoder::decodeFile(const std::string& path, DecodedAudio& out, std::string* error) {
     out = DecodedAudio();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return fail(error, "cannot open " + path);
-    std::vector<unsigned char> bytes;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        long size = std::ftell(file);
-        if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
-        std::rewind(file);
+    // Only a regular file of sane size is read: a directory or a device opens fine but
+    // has no meaningful (or no finite) size.
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        return fail(error, path + " is not a regular file");
     }
-    unsigned char chunk[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    bool readError = std::ferror(file) != 0;
+    if (info.st_size > kMaxFileBytes) {
+        std::fclose(file);
+        return fail(error, path + " is too large");
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size));
+    const std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
+    const bool readError = std::ferror(file) != 0;
     std::fclose(file);
     if (readError) return fail(error, "cannot read " + path);
+    bytes.resize(got);  // the file may have shrunk since fstat; a grown one is read to its old size
     std::string why;
     if (!decodeMemory(bytes.data(), bytes.size(), out, &why)) return fail(error, path + ": " + why);
     return true;
@@ -82,7 +102,8 @@ bool Mp3Decoder::decodeFile(const std::string& path, DecodedAudio& out, std::str
 // The whole image is fed to a decoder in feed mode and read out until the decoder needs
 // more input. In feed mode the decoder knows the track length only from the frame count
 // of a Xing/Info header (which LAME and most encoders write); when that count is known,
-// decoding fewer samples than it promises means the file was cut short.
+// decoding fewer samples than it promises means the file was cut short; without one, a
+// partial last frame does.
 bool Mp3Decoder::decodeMemory(const unsigned char* data, std::size_t size, DecodedAudio& out,
                               std::string* error) {
     out = DecodedAudio();
@@ -156,6 +177,17 @@ bool Mp3Decoder::decodeMemory(const unsigned char* data, std::size_t size, Decod
 
     off_t promised = mpg123_length(h.mh);
     if (promised > 0 && out.frames() < static_cast<std::int64_t>(promised)) {
+        out = DecodedAudio();
+        return fail(error, "truncated stream");
+    }
+    // Without that header, a file cut inside a frame leaves the start of that frame unread
+    // in the decoder: input that ends in bytes beginning with a frame header. Trailing tags
+    // or padding do not begin with one and are ignored.
+    long left = 0;
+    double unused = 0;
+    if (mpg123_getstate(h.mh, MPG123_BUFFERFILL, &left, &unused) == MPG123_OK && left > 0 &&
+        static_cast<std::size_t>(left) <= size &&
+        startsWithFrameHeader(data + size - static_cast<std::size_t>(left), static_cast<std::size_t>(left))) {
         out = DecodedAudio();
         return fail(error, "truncated stream");
     }

@@ -38,9 +38,9 @@ private:
     std::string old_;
 };
 
-// Encodes `seconds` of a 1 kHz tone at half scale with LAME (CBR 128 kbit/s, with the
-// Info header that carries the frame count).
-std::vector<unsigned char> encodeTone(int rate, int channels, double seconds) {
+// Encodes `seconds` of a 1 kHz tone at half scale with LAME (CBR 128 kbit/s, by default
+// with the Info header that carries the frame count).
+std::vector<unsigned char> encodeTone(int rate, int channels, double seconds, bool infoHeader = true) {
     lame_t lame = lame_init();
     lame_set_in_samplerate(lame, rate);
     lame_set_out_samplerate(lame, rate);
@@ -48,7 +48,7 @@ std::vector<unsigned char> encodeTone(int rate, int channels, double seconds) {
     lame_set_mode(lame, channels == 1 ? MONO : JOINT_STEREO);
     lame_set_brate(lame, 128);
     lame_set_quality(lame, 7);
-    lame_set_bWriteVbrTag(lame, 1);
+    lame_set_bWriteVbrTag(lame, infoHeader ? 1 : 0);
     lame_init_params(lame);
     const int frames = static_cast<int>(rate * seconds);
     std::vector<short> pcm(static_cast<std::size_t>(frames));
@@ -59,7 +59,7 @@ std::vector<unsigned char> encodeTone(int rate, int channels, double seconds) {
     n += lame_encode_flush(lame, mp3.data() + n, static_cast<int>(mp3.size()) - n);
     mp3.resize(static_cast<std::size_t>(n));
     unsigned char tag[8192];
-    std::size_t tagSize = lame_get_lametag_frame(lame, tag, sizeof tag);
+    std::size_t tagSize = infoHeader ? lame_get_lametag_frame(lame, tag, sizeof tag) : 0;
     if (tagSize > 0 && tagSize <= mp3.size()) std::copy(tag, tag + tagSize, mp3.begin());
     lame_close(lame);
     return mp3;
@@ -291,6 +291,42 @@ TEST(Mp3Decoder, DecodesWhatLameEncodedAndRefusesWhatIsNotWhole) {
     }
     EXPECT_FALSE(Mp3Decoder::decodeFile("/nonexistent/x.mp3", audio, &error));
     EXPECT_NE(error.find("/nonexistent/x.mp3"), std::string::npos);
+    // A directory opens like a file but is no track (and has no meaningful size).
+    EXPECT_FALSE(Mp3Decoder::decodeFile(::testing::TempDir(), audio, &error));
+}
+
+// Without an Info header the decoder cannot know the length: a cut shows as a partial last
+// frame, while tags or padding after the last whole frame are no cut.
+TEST(Mp3Decoder, WithoutAnInfoHeaderACutFrameIsRefusedAndTrailingJunkIsNot) {
+    const std::vector<unsigned char> mp3 = encodeTone(44100, 2, 0.5, false);
+    DecodedAudio whole;
+    ASSERT_TRUE(Mp3Decoder::decodeMemory(mp3.data(), mp3.size(), whole));
+
+    auto withTail = [&](const std::string& tail) {
+        std::vector<unsigned char> bytes = mp3;
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool whole;  // decodes to the same frames as the file alone
+    };
+    const Case cases[] = {
+        {"cut in the middle", truncated(mp3, mp3.size() / 2), false},
+        {"cut in the last frame", truncated(mp3, mp3.size() - 50), false},
+        {"cut just after a frame's first byte", withTail("\xff"), false},
+        {"an ID3v1 tag after the audio", withTail("TAG" + std::string(125, ' ')), true},
+        {"zero padding after the audio", withTail(std::string(1000, '\0')), true},
+        {"an APE tag after the audio", withTail("APETAGEX" + std::string(56, '\0')), true},
+    };
+    for (const Case& c : cases) {
+        DecodedAudio out;
+        std::string why;
+        EXPECT_EQ(Mp3Decoder::decodeMemory(c.bytes.data(), c.bytes.size(), out, &why), c.whole)
+            << c.name << ": " << why;
+        EXPECT_EQ(out.frames(), c.whole ? whole.frames() : 0) << c.name;
+    }
 }
 
 }  // namespace
