@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -154,6 +155,10 @@ public:
         return false;
     }
 
+    void signal(int sig) {
+        if (pid_ > 0) kill(pid_, sig);
+    }
+
     // Waits up to timeout for the process to end; its exit status, or -1 when it did not.
     int waitExit(std::chrono::milliseconds timeout) {
         auto until = std::chrono::steady_clock::now() + timeout;
@@ -232,6 +237,21 @@ const char* kBlackShow =
     "createInstance of show as iDemo at 0 200\n"
     "bah\n";
 
+// What the black show prints on standard output from start to end, without music.
+const char* kBlackShowTrace =
+    "file could not be played\n"
+    "opening iDemo.txt\n"
+    "parsing file iDemo.txt\n"
+    "tk: defineEffect!\n"
+    "effect 0 : Effect\n"
+    "name : Effect\n"
+    "tk: createInstance!\n"
+    "tk: bah!\n"
+    "closed file\n"
+    "about to calc ename\n"
+    "ename: iDemo\n"
+    "error, stream is null!\n";
+
 // The whole start-up trace of a black show without music, byte for byte.
 TEST_F(VantarE2E, BlackShowTracesStartsAndEndsOnEscape) {
     Show show(kBlackShow);
@@ -254,20 +274,23 @@ TEST_F(VantarE2E, BlackShowTracesStartsAndEndsOnEscape) {
     show.xdotool("key --window " + window + " Escape");
     EXPECT_EQ(show.waitExit(10s), 1);
 
-    EXPECT_EQ(show.out(),
-              "file could not be played\n"
-              "opening iDemo.txt\n"
-              "parsing file iDemo.txt\n"
-              "tk: defineEffect!\n"
-              "effect 0 : Effect\n"
-              "name : Effect\n"
-              "tk: createInstance!\n"
-              "tk: bah!\n"
-              "closed file\n"
-              "about to calc ename\n"
-              "ename: iDemo\n"
-              "error, stream is null!\n");
+    EXPECT_EQ(show.out(), kBlackShowTrace);
     EXPECT_EQ(show.err(), "");
+}
+
+// A stop signal ends the show as Escape does: through the normal exit, with status 1 and the
+// whole trace on standard output.
+TEST_F(VantarE2E, StopSignalsEndTheShowWithStatusOne) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        Show show(kBlackShow);
+        show.start();
+        ASSERT_FALSE(show.waitForWindow().empty()) << "no window; stderr:\n" << show.err();
+        show.signal(sig);
+        EXPECT_EQ(show.waitExit(10s), 1);
+        EXPECT_EQ(show.out(), kBlackShowTrace);
+        EXPECT_EQ(show.err(), "");
+    }
 }
 
 // Without a script the show still runs: black frames, a counting title, no crash.
