@@ -1,13 +1,36 @@
 #include "framework/EffectRegistry.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "framework/Effect.h"
 #include "framework/Output.h"
 #include "framework/ScriptReader.h"
 #include "framework/ScriptTokenizer.h"
+
+namespace {
+// More renders than this in one frame would stall the show: an addChild that allows them
+// is refused, like one that closes a cycle.
+constexpr std::size_t kMaxRendersPerFrame = 65536;
+
+// Effect renders in one frame under node, itself included, if every window were open;
+// capped at kMaxRendersPerFrame + 1. counted remembers nodes already summed, so shared
+// subtrees cost one visit.
+std::size_t rendersPerFrame(const EffectInstance* node,
+                            std::unordered_map<const EffectInstance*, std::size_t>& counted) {
+    const auto known = counted.find(node);
+    if (known != counted.end()) return known->second;
+    std::size_t total = 1;
+    for (const EffectInstance* child : node->children) {
+        total = std::min(total + rendersPerFrame(child, counted), kMaxRendersPerFrame + 1);
+    }
+    counted.emplace(node, total);
+    return total;
+}
+}  // namespace
 
 EffectRegistry::EffectRegistry() { prototypes_.push_back(std::make_unique<Effect>()); }
 
@@ -62,6 +85,19 @@ void EffectRegistry::addChild(const char* childName, const char* parentName) {
         return;
     }
     parent->addChild(child);
+    // A node shared by many parents renders once per path: doubling links level by level
+    // would make one frame take forever.
+    std::unordered_map<const EffectInstance*, std::size_t> counted;
+    for (int i = 0; i < instances_.count(); ++i) {
+        const auto* node = static_cast<const EffectInstance*>(instances_.entry(i).value);
+        if (rendersPerFrame(node, counted) > kMaxRendersPerFrame) {
+            parent->children.pop_back();
+            Output::errorf("addChild %s to %s rejected: more than %zu effects would render "
+                           "in one frame",
+                           childName, parentName, kMaxRendersPerFrame);
+            return;
+        }
+    }
 }
 
 void EffectRegistry::setParameter(const char* name, const char* valueText) {

@@ -266,4 +266,32 @@ TEST(EffectRegistryAddChild, RejectsLinksThatCloseACycle) {
     }
 }
 
+TEST(EffectRegistryAddChild, RejectsLinksThatWouldStallAFrame) {
+    // A chain where every link is made twice doubles the renders per frame at each level.
+    EffectRegistry registry;
+    registry.registerPrototype(std::make_unique<RecordingEffect>());
+    registry.define("e", "FxRecord");
+    const int levels = 20;
+    for (int i = 0; i <= levels; ++i) {
+        registry.createInstance("e", ("n" + std::to_string(i)).c_str(), 0, 1);
+    }
+    OutputCapture capture;
+    for (int i = 0; i < levels; ++i) {
+        const std::string child = "n" + std::to_string(i + 1), parent = "n" + std::to_string(i);
+        registry.addChild(child.c_str(), parent.c_str());
+        registry.addChild(child.c_str(), parent.c_str());
+    }
+    // Levels n0..n15 doubled render 2^16 - 1 effects; the first link below n15 would pass 65536.
+    const std::string refused = "addChild n16 to n15 rejected: more than 65536 effects would "
+                                "render in one frame\n";
+    EXPECT_EQ(capture.err(), refused + refused);
+    EXPECT_TRUE(instance(registry, "n15")->children.empty());
+    EXPECT_EQ(instance(registry, "n16")->children.size(), 2u);  // its own subtree is small
+
+    renderLog().clear();
+    instance(registry, "n0")->render(0.5f);
+    EXPECT_EQ(renderLog().size(), 65535u);
+    renderLog().clear();
+}
+
 }  // namespace
