@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -55,11 +56,12 @@ bool AudioOutput::init(int frequency) {
     return true;
 }
 
-namespace {
-
-// Converts interleaved float frames to rate Hz stereo with SDL's resampler; false when
-// SDL cannot build or run the conversion.
-bool convertToOutput(DecodedAudio& audio, int rate, int channels) {
+bool AudioOutput::convert(DecodedAudio& audio, int rate, int channels) {
+    if (audio.channels <= 0 || audio.sampleRate <= 0 || rate <= 0 || channels <= 0) return false;
+    // SDL counts the bytes in and out as ints.
+    const double outBytes = static_cast<double>(audio.frames()) * rate / audio.sampleRate * channels * sizeof(float);
+    if (audio.samples.size() > static_cast<std::size_t>(INT_MAX) / sizeof(float) || outBytes > INT_MAX / 2)
+        return false;
     SDL_AudioStream* conv = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(audio.channels),
                                                audio.sampleRate, AUDIO_F32SYS,
                                                static_cast<Uint8>(channels), rate);
@@ -83,8 +85,6 @@ bool convertToOutput(DecodedAudio& audio, int rate, int channels) {
     return true;
 }
 
-}  // namespace
-
 std::uint32_t AudioOutput::streamCreateFile(const std::string& path) {
     if (device_ == 0) return 0;
     DecodedAudio decoded;
@@ -93,7 +93,7 @@ std::uint32_t AudioOutput::streamCreateFile(const std::string& path) {
     if (decoded.samples.size() > (static_cast<std::size_t>(1) << 40)) return 0;
     const std::int64_t bytes = decoded.frames() * decoded.channels * 2;
     if (decoded.sampleRate != rate_ || decoded.channels != kOutChannels) {
-        if (!convertToOutput(decoded, rate_, kOutChannels)) return 0;
+        if (!convert(decoded, rate_, kOutChannels)) return 0;
     }
 
     SDL_LockAudioDevice(device_);
@@ -175,8 +175,8 @@ void AudioOutput::free() {
     syncProc_ = nullptr;
     audio_ = DecodedAudio();
     if (sdlStarted_) {
+        // Only this layer's reference: another open output keeps its device.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_Quit();
         sdlStarted_ = false;
     }
 }

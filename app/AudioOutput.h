@@ -87,6 +87,10 @@ public:
     // silence when nothing plays. SDL's audio thread calls it with the device lock held;
     // tests call it directly while the output is not started.
     void mixInto(float* out, int frames);
+    // Converts a decoded track to rate Hz and `channels` channels with SDL's resampler
+    // (needs no device); false, leaving audio as it was, when the conversion fails.
+    static bool convert(DecodedAudio& audio, int rate, int channels);
+
     // The current stream's samples in the output format (empty without a stream).
     const DecodedAudio& streamAudio() const { return audio_; }
 

@@ -2,14 +2,16 @@
 //
 //     build/sync_report MUSIC.mp3 [--window SECONDS | --sections T0,T1,...] [--events]
 //
-// Decodes the file, takes the spectrum at 60 frames per second as the player hands it to
-// the effects (512 mono frames ending at the frame's position, Hann window), replays the
-// beat, camera-switch and band-kick rules over the whole track once, and prints per
-// section how often each fired. Sections are windows of --window seconds (8 by default)
+// Decodes the file (resampled to the player's 44100 Hz), takes the spectrum at 60 frames
+// per second as the player hands it to the effects (512 mono frames ending at the frame's
+// position, Hann window), replays the beat, camera-switch and band-kick rules over the
+// whole track once, and prints per section how often each fired. Sections are windows of --window seconds (8 by default)
 // or start at the times given with --sections, each running to the next. --events also
 // lists the time of every beat and camera switch.
 
+#include "app/AudioOutput.h"
 #include "app/Mp3Decoder.h"
+#include "app/MusicPlayer.h"
 #include "app/Spectrum.h"
 #include "framework/Output.h"
 #include "tools/SyncCounter.h"
@@ -139,6 +141,13 @@ int main(int argc, char** argv) {
         Output::errorf("sync_report: %s", why.c_str());
         return 1;
     }
+    // The player resamples every track to the device rate, which sets the bins' frequencies.
+    const int fileRate = audio.sampleRate;
+    if (fileRate != MusicPlayer::kFrequency && !AudioOutput::convert(audio, MusicPlayer::kFrequency, audio.channels)) {
+        Output::errorf("sync_report: cannot resample %s from %d Hz to %d Hz", path.c_str(), fileRate,
+                       MusicPlayer::kFrequency);
+        return 1;
+    }
     const std::int64_t length = audio.frames();
     const double duration = static_cast<double>(length) / audio.sampleRate;
     const int frames = static_cast<int>(std::ceil(duration * kFps));
@@ -158,7 +167,8 @@ int main(int argc, char** argv) {
     }
 
     Output::trace("sync report for %s: %.2f s, %d Hz, %d channel(s), %d frames at %d fps\n", path.c_str(),
-                  duration, audio.sampleRate, audio.channels, frames, kFps);
+                  duration, fileRate, audio.channels, frames, kFps);
+    if (fileRate != audio.sampleRate) Output::trace("(resampled to %d Hz as the player plays it)\n", audio.sampleRate);
 
     Spectrum spectrum;
     SyncCounter counter;
