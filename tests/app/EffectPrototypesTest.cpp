@@ -1,0 +1,54 @@
+// The prototype table: every effect type at its fixed index, each making objects of its own
+// type, and the base class of the synced scenes not among them.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/EffectPrototypes.h"
+#include "framework/Effect.h"
+#include "framework/EffectRegistry.h"
+#include "framework/Output.h"
+
+namespace {
+
+// In index order; index 0 comes with the registry.
+const char* const kTypeNames[] = {
+    "Effect",         "FxScriptedScene", "FxGLLayerObject", "FxRenderParticleSwarm",
+    "FxAsmParticles", "FxDrawSpectrum",  "FxShellObjects",  "FxBallFuck",
+    "FxSyncedTunnel", "FxJumpingBoxes",  "FxKnarkPlatta",
+};
+
+TEST(EffectPrototypesTest, EveryTypeSitsAtItsIndexAndCreatesItsOwnType) {
+    EffectRegistry registry;
+    registerEffectPrototypes(registry);
+    ASSERT_EQ(registry.prototypeCount(), 11);
+
+    for (int index = 0; index < 11; ++index) {
+        const std::string name = kTypeNames[index];
+        SCOPED_TRACE(name);
+        OutputCapture capture;
+        std::unique_ptr<Effect> effect = registry.create(name);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->typeName(), name);
+        EXPECT_NE(effect.get(), registry.prototype(index)) << "a new object, not the prototype";
+        // The trace names every prototype tried, up to and including the match.
+        std::string expected;
+        for (int tried = 0; tried <= index; ++tried)
+            expected += "effect " + std::to_string(tried) + " : " + kTypeNames[tried] +
+                        "\nname : " + name + "\n";
+        EXPECT_EQ(capture.out(), expected);
+        EXPECT_EQ(capture.err(), "");
+    }
+}
+
+TEST(EffectPrototypesTest, SyncedSceneBaseIsNoType) {
+    EffectRegistry registry;
+    registerEffectPrototypes(registry);
+    OutputCapture capture;
+    EXPECT_EQ(registry.create("FxSyncedScene"), nullptr);
+    EXPECT_EQ(capture.err(), "Effect FxSyncedScene could not be created!\n");
+}
+
+}  // namespace
