@@ -194,17 +194,19 @@ std::unique_ptr<TgaImage> Load_TGA(const char* path) {
     // The file goes into memory in one read; the decoder then works on the buffer. Only a
     // regular file has a size to trust (a folder opens too and claims an endless one), and
     // nothing past the largest image the decoder accepts is read.
-    std::vector<std::uint8_t> bytes;
+    std::unique_ptr<std::uint8_t[]> bytes;  // left uninitialised: fread fills all of it
+    std::size_t size = 0;
     bool readOk = false;
     struct stat info;
     if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
-        bytes.resize(std::min<std::size_t>(std::size_t(info.st_size), kMaxTgaFileBytes));
-        readOk = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        size = std::min<std::size_t>(std::size_t(info.st_size), kMaxTgaFileBytes);
+        bytes.reset(new std::uint8_t[size]);
+        readOk = std::fread(bytes.get(), 1, size, file) == size;
     }
     std::fclose(file);
     if (!readOk) {
         Output::trace("Error loading tga file %s.\n", path);
         return nullptr;
     }
-    return Load_TGA_FromMemory(bytes.data(), bytes.size());
+    return Load_TGA_FromMemory(bytes.get(), size);
 }
