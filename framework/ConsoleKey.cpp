@@ -11,7 +11,9 @@ bool ConsoleKey::waitForKey(int fd) {
     termios saved{};
     if (tcgetattr(fd, &saved) != 0) return false;
     termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    // Ctrl-C and friends count as the key too: a signal during the wait would otherwise end
+    // the process with the terminal left without echo.
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     if (tcsetattr(fd, TCSANOW, &raw) != 0) return false;

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/ConsoleKey.h"
@@ -108,26 +110,38 @@ TEST(ConsoleKey, DoesNotReadFromANonTerminal) {
 }
 
 TEST(ConsoleKey, ReadsOneKeyFromATerminalAndRestoresItsSettings) {
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    termios before{};
-    ASSERT_EQ(tcgetattr(terminal, &before), 0);
-    ASSERT_TRUE(before.c_lflag & ICANON);
+    // A plain key without a line end (only a raw read returns), and Ctrl-C, which must be
+    // read as the key instead of raising a signal that would leave the terminal mute.
+    for (const std::string keys : {"kx", "\x03"}) {
+        int master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+        termios before{};
+        ASSERT_EQ(tcgetattr(terminal, &before), 0);
+        ASSERT_TRUE(before.c_lflag & ICANON);
 
-    ASSERT_EQ(write(master, "kx", 2), 2);  // no line end: only a raw read returns
-    alarm(10);  // watchdog: a canonical read would block forever
-    EXPECT_TRUE(ConsoleKey::waitForKey(terminal));
-    alarm(0);
-    termios after{};
-    ASSERT_EQ(tcgetattr(terminal, &after), 0);
-    EXPECT_EQ(after.c_lflag, before.c_lflag);
-    EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
-    close(terminal);
-    close(master);
+        // The terminal interprets input as it arrives, so type only once the wait has put
+        // it into its raw mode.
+        std::thread typist([&] {
+            termios now{};
+            while (tcgetattr(terminal, &now) == 0 && (now.c_lflag & ICANON))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+        });
+        alarm(10);  // watchdog: a read that does not see the key would block forever
+        EXPECT_TRUE(ConsoleKey::waitForKey(terminal));
+        alarm(0);
+        typist.join();
+        termios after{};
+        ASSERT_EQ(tcgetattr(terminal, &after), 0);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+        close(terminal);
+        close(master);
+    }
 }
 
 TEST(ConsoleKey, DoesNotWaitInABackgroundJob) {
