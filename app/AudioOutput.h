@@ -78,8 +78,8 @@ public:
     // that is not playing. No allocation.
     bool getFft512(std::uint32_t stream, float* out) const;
 
-    // Closes the device and shuts SDL's audio down; safe to call more than once and
-    // whether or not init() succeeded.
+    // Closes the device and drops this layer's hold on SDL's audio (another output keeps
+    // its own); safe to call more than once and whether or not init() succeeded.
     void free();
 
     // Fills frames of interleaved stereo output from the playing stream at the master

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <lame/lame.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -255,6 +256,31 @@ TEST_F(MusicPlayerTest, MixingAppliesTheVolumeAndLoopsWithAnEndCallbackPerWrap) 
     output.setVolume(-5);  // clamped to silence
     output.mixInto(full.data(), 100);
     EXPECT_TRUE(allZero(full.data(), 200));
+}
+
+// Releasing one output leaves another one playing: its looping stream keeps wrapping.
+// (The dummy driver has one device, so the second output may fail to open; its release
+// must still leave the first alone.)
+TEST_F(MusicPlayerTest, ReleasingOneOutputKeepsAnotherPlaying) {
+    DriverGuard driver("dummy");
+    AudioOutput playing;
+    ASSERT_TRUE(playing.init(44100));
+    std::uint32_t stream = playing.streamCreateFile(tone_);
+    ASSERT_NE(stream, 0u);
+    std::atomic<int> wraps{0};
+    playing.channelSetSync(stream, [](std::uint32_t, std::uint32_t, std::uint32_t, void* user) {
+        ++*static_cast<std::atomic<int>*>(user);
+    }, &wraps);
+    {
+        AudioOutput other;
+        other.init(44100);
+        other.free();
+    }
+    ASSERT_TRUE(playing.start());
+    ASSERT_TRUE(playing.streamPlay(stream, true));
+    // A bound on the wait only, so that a dead device cannot hang the test.
+    for (int i = 0; i < 300 && wraps.load() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(wraps.load(), 2);
 }
 
 TEST(Mp3Decoder, DecodesWhatLameEncodedAndRefusesWhatIsNotWhole) {
