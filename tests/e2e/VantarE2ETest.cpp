@@ -293,6 +293,38 @@ TEST_F(VantarE2E, StopSignalsEndTheShowWithStatusOne) {
     }
 }
 
+// With the bundled track in data/: a working (silent) device streams it and plays it; a device
+// that cannot be opened leaves the show running without music. The start-up trace differs
+// only in its music lines, some of which have no line end.
+TEST_F(VantarE2E, MusicLinesFollowTheDevice) {
+    const std::string track = std::string(VANTAR_SOURCE_DIR) + "/demo/data/mean.mp3";
+    if (access(track.c_str(), R_OK) != 0) GTEST_SKIP() << "no bundled track";
+    const std::string script(kBlackShowTrace + std::strlen("file could not be played\n"));
+    const std::string middle = script.substr(0, script.size() - std::strlen("error, stream is null!\n"));
+    struct Case {
+        const char* driver;
+        std::regex expected;
+    };
+    const Case cases[] = {
+        {"dummy", std::regex("streaming file \\[[1-9][0-9]* bytes\\]" +
+                             std::regex_replace(middle, std::regex("[\\[\\].!]"), "\\$&"))},
+        {"no-such-driver", std::regex("Can't initialize device" +
+                                      std::regex_replace(script, std::regex("[\\[\\].!]"), "\\$&"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        Show show(kBlackShow);
+        ASSERT_EQ(symlink(track.c_str(), (show.dir() + "/data/mean.mp3").c_str()), 0);
+        show.start(c.driver);
+        std::string window = show.waitForWindow();
+        ASSERT_FALSE(window.empty()) << "no window; stderr:\n" << show.err();
+        show.xdotool("key --window " + window + " Escape");
+        EXPECT_EQ(show.waitExit(10s), 1);
+        EXPECT_TRUE(std::regex_match(show.out(), c.expected)) << show.out();
+        EXPECT_EQ(show.err(), "");
+    }
+}
+
 // Without a script the show still runs: black frames, a counting title, no crash.
 TEST_F(VantarE2E, MissingScriptShowsBlackFramesWithCountingTitle) {
     Show show(kBlackShow);
