@@ -50,9 +50,18 @@ std::string capture(const std::string& command) {
 // One virtual X server for the whole suite.
 class XServer {
 public:
-    // Starts Xvfb on a display it picks itself (-displayfd), so parallel runs and stale
-    // sockets of earlier servers never collide.
+    // Starts Xvfb on a display it picks itself (-displayfd), and makes sure it answers: two
+    // servers starting at the same moment can both name a display only one of them gets.
     bool start() {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (launch() && answers()) return true;
+            stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100 * (attempt + 1)));
+        }
+        return false;
+    }
+
+    bool launch() {
         int fds[2];
         if (pipe(fds) != 0) return false;
         pid_ = fork();
@@ -71,13 +80,22 @@ public:
         char c;
         while (read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
         close(fds[0]);
-        if (pid_ < 0 || number.empty()) {
-            stop();
-            return false;
-        }
+        if (pid_ < 0 || number.empty()) return false;
         display_ = ":" + number;
         return true;
     }
+
+    // True when our server is still running and a client can talk to it.
+    bool answers() {
+        int status;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return false;
+        }
+        std::string geometry = capture("DISPLAY=" + display_ + " xdotool getdisplaygeometry 2>/dev/null");
+        return geometry.rfind("640 480", 0) == 0;
+    }
+
     void stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
