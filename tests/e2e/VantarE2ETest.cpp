@@ -211,7 +211,7 @@ bool screenIsBlack(std::string& reason) {
     }
     uint32_t headerSize = be32(0), width = be32(16), height = be32(20), byteOrder = be32(28);
     uint32_t bitsPerPixel = be32(44), bytesPerLine = be32(48), colors = be32(76);
-    uint32_t colourMask = be32(52) | be32(56) | be32(60);
+    uint32_t colourMask = be32(56) | be32(60) | be32(64);  // red, green and blue masks
     size_t start = headerSize + size_t(colors) * 12;
     if (bitsPerPixel != 32 || xwd.size() < start + size_t(bytesPerLine) * height) {
         reason = "unexpected picture layout";
