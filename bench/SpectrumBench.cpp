@@ -4,13 +4,12 @@
 #include "app/MusicPlayer.h"
 #include "app/Spectrum.h"
 #include "framework/Output.h"
+#include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <sys/stat.h>
 
 #ifndef VANTAR_SOURCE_DIR
@@ -18,25 +17,10 @@
 #endif
 
 namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Counting replacements of the global allocation functions (the warning about free() on
-// memory from new does not apply: both sides are replaced here and use malloc/free).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 // Reports the allocations made per iteration; anything but zero is an error.
-void reportAllocations(benchmark::State& state, long before) {
-    long count = g_allocations.load() - before;
+void reportAllocations(benchmark::State& state, const CountAllocations& allocations) {
+    long count = allocations.count();
     state.counters["allocs_per_call"] =
         benchmark::Counter(static_cast<double>(count) / static_cast<double>(state.iterations()));
     if (count != 0) state.SkipWithError("allocation inside the spectrum call");
@@ -55,13 +39,13 @@ void BM_SpectrumCompute(benchmark::State& state) {
     Spectrum spectrum;
     float out[Spectrum::kBins];
     std::int64_t end = 0;
-    long before = g_allocations.load();
+    CountAllocations allocations;
     for (auto _ : state) {
         spectrum.compute(audio, end, out);
         benchmark::DoNotOptimize(out);
         end += 735;  // one 60 Hz frame further
     }
-    reportAllocations(state, before);
+    reportAllocations(state, allocations);
 }
 BENCHMARK(BM_SpectrumCompute);
 
@@ -87,12 +71,12 @@ void BM_PlayerGetSpectrum(benchmark::State& state) {
         return;
     }
     float out[MusicPlayer::kSpectrumSize];
-    long before = g_allocations.load();
+    CountAllocations allocations;
     for (auto _ : state) {
         player.getSpectrum(out);
         benchmark::DoNotOptimize(out);
     }
-    reportAllocations(state, before);
+    reportAllocations(state, allocations);
 }
 BENCHMARK(BM_PlayerGetSpectrum);
 

@@ -3,29 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "effects/FxDrawSpectrum.h"
 #include "effects/FxGLLayerObject.h"
 #include "framework/Output.h"
 #include "render/GLRenderDevice.h"
+#include "support/AllocationCounter.h"
 #include "support/HeadlessGL.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -57,12 +44,12 @@ protected:
     // Allocations made by three renders after a first one (which may warm up the driver).
     static long allocationsPerRenders(Effect& effect) {
         effect.render();
-        const long before = g_allocations.load();
+        CountAllocations allocations;
         for (int frame = 0; frame < 3; ++frame) {
             effect.localTime = 0.5f * frame;
             effect.render();
         }
-        return g_allocations.load() - before;
+        return allocations.count();
     }
     std::unique_ptr<GLRenderDevice> device_;
     std::string folder_;

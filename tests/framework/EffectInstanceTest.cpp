@@ -5,7 +5,7 @@
 
 #include "framework/Effect.h"
 #include "framework/EffectInstance.h"
-#include "tests/framework/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "tests/framework/RecordingEffect.h"
 
 namespace {

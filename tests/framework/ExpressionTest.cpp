@@ -5,7 +5,7 @@
 
 #include "framework/Expression.h"
 #include "framework/Output.h"
-#include "tests/framework/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
