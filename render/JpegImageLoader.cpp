@@ -32,11 +32,13 @@ void printLibraryMessage(j_common_ptr info) {
 }
 
 // Warnings and trace messages as the standard handler treats them, except that data ending
-// early is fatal: the library would pad the missing rows with grey.
+// early is fatal: the library would pad the missing rows with grey. That covers the file
+// ending and a marker turning up where image data should be (a header that claims more
+// rows than the data holds).
 void emitMessage(j_common_ptr info, int level) {
     jpeg_error_mgr* err = info->err;
     if (level < 0) {
-        if (err->msg_code == JWRN_JPEG_EOF) jumpBack(info);
+        if (err->msg_code == JWRN_JPEG_EOF || err->msg_code == JWRN_HIT_MARKER) jumpBack(info);
         if (err->num_warnings == 0 || err->trace_level >= 3) (*err->output_message)(info);
         err->num_warnings++;
     } else if (err->trace_level >= level) {
@@ -93,9 +95,12 @@ bool decode(std::FILE* file, const char* name, DecodedJpeg& out) {
     out.height = int(info.output_height);
     out.components = components;
     const std::size_t stride = std::size_t(out.width) * std::size_t(components);
-    out.samples.resize(stride * std::size_t(out.height));
+    // The buffer grows with the rows actually decoded: the header's size alone, which a
+    // few bytes can claim, allocates nothing.
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.samples.data() + std::size_t(info.output_scanline) * stride;
+        const std::size_t decoded = info.output_scanline;
+        out.samples.resize((decoded + 1) * stride);
+        JSAMPROW row = out.samples.data() + decoded * stride;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);

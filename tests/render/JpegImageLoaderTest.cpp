@@ -92,6 +92,16 @@ TEST(JpegImageLoader, RefusesBadFilesAndCarriesOn) {
         }
     }
     fixtures::writeFile("huge.jpg", huge);
+    // The good file claiming 4096 rows: its data and end marker cover the first 16 only.
+    Bytes tall = good;
+    for (std::size_t i = 0; i + 8 < tall.size(); ++i) {
+        if (tall[i] == 0xFF && tall[i + 1] == 0xC0) {
+            tall[i + 5] = 4096 >> 8;
+            tall[i + 6] = 4096 & 0xFF;
+            break;
+        }
+    }
+    fixtures::writeFile("tall.jpg", tall);
 
     struct Case {
         const char* file;
@@ -107,6 +117,7 @@ TEST(JpegImageLoader, RefusesBadFilesAndCarriesOn) {
          "jpeg file huge.jpg has 10000 x 10000 pixels of 3 components: the image is empty or "
          "too large\njpeg loading failed for huge.jpg\n",
          ""},
+        {"tall.jpg", "jpeg loading failed for tall.jpg\n", "premature end of data segment"},
         {"cmyk.jpg",
          "jpeg file cmyk.jpg has 8 x 8 pixels of 4 components: only greyscale and colour (3 "
          "components) are supported\njpeg loading failed for cmyk.jpg\n",
