@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "framework/Effect.h"
 #include "framework/Output.h"
@@ -18,17 +19,39 @@ constexpr std::size_t kMaxRendersPerFrame = 65536;
 
 // Effect renders in one frame under node, itself included, if every window were open;
 // capped at kMaxRendersPerFrame + 1. counted remembers nodes already summed, so shared
-// subtrees cost one visit.
-std::size_t rendersPerFrame(const EffectInstance* node,
+// subtrees cost one visit; a child linked many times is one entry of links.
+std::size_t rendersPerFrame(const EffectInstance* node, const EffectRegistry::Links& links,
                             std::unordered_map<const EffectInstance*, std::size_t>& counted) {
     const auto known = counted.find(node);
     if (known != counted.end()) return known->second;
     std::size_t total = 1;
-    for (const EffectInstance* child : node->children) {
-        total = std::min(total + rendersPerFrame(child, counted), kMaxRendersPerFrame + 1);
+    const auto below = links.find(node);
+    if (below != links.end()) {
+        for (const auto& [child, times] : below->second) {
+            const std::size_t each = rendersPerFrame(child, links, counted);
+            total = std::min(total + times * each, kMaxRendersPerFrame + 1);
+        }
     }
     counted.emplace(node, total);
     return total;
+}
+
+// True when to is from or lies anywhere below it.
+bool reaches(const EffectInstance* from, const EffectInstance* to,
+             const EffectRegistry::Links& links) {
+    std::vector<const EffectInstance*> stack{from};
+    std::unordered_set<const EffectInstance*> seen{from};
+    while (!stack.empty()) {
+        const EffectInstance* current = stack.back();
+        stack.pop_back();
+        if (current == to) return true;
+        const auto below = links.find(current);
+        if (below == links.end()) continue;
+        for (const auto& link : below->second) {
+            if (seen.insert(link.first).second) stack.push_back(link.first);
+        }
+    }
+    return false;
 }
 }  // namespace
 
@@ -79,19 +102,27 @@ void EffectRegistry::addChild(const char* childName, const char* parentName) {
     auto* parent = static_cast<EffectInstance*>(instances_.lookup(parentName));
     if (!child || !parent) return;
     // A node below itself would make render() recurse without end.
-    if (child->isAncestorOf(parent)) {
+    if (reaches(child, parent, links_)) {
         Output::errorf("addChild %s to %s rejected: it would make %s its own ancestor",
                        childName, parentName, childName);
         return;
     }
     parent->addChild(child);
+    // The checks walk links_, where a child linked many times is one entry, so that a script
+    // repeating one link does not make every later line slower.
+    auto& below = links_[parent];
+    auto link = std::find_if(below.begin(), below.end(),
+                             [child](const auto& l) { return l.first == child; });
+    if (link == below.end()) link = below.insert(below.end(), {child, 0});
+    ++link->second;
     // A node shared by many parents renders once per path: doubling links level by level
     // would make one frame take forever.
     std::unordered_map<const EffectInstance*, std::size_t> counted;
     for (int i = 0; i < instances_.count(); ++i) {
         const auto* node = static_cast<const EffectInstance*>(instances_.entry(i).value);
-        if (rendersPerFrame(node, counted) > kMaxRendersPerFrame) {
+        if (rendersPerFrame(node, links_, counted) > kMaxRendersPerFrame) {
             parent->children.pop_back();
+            if (--link->second == 0) below.erase(link);
             Output::errorf("addChild %s to %s rejected: more than %zu effects would render "
                            "in one frame",
                            childName, parentName, kMaxRendersPerFrame);

@@ -3,6 +3,8 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "framework/EffectInstance.h"
@@ -39,6 +41,10 @@ public:
     // Storage for script texts: a stable copy of text that lives as long as the registry.
     const char* keepText(const std::string& text);
 
+    // The links addChild made, by parent: each distinct child with its number of links.
+    using Links = std::unordered_map<const EffectInstance*,
+                                     std::vector<std::pair<const EffectInstance*, std::size_t>>>;
+
 private:
     std::vector<std::unique_ptr<Effect>> prototypes_;
     ParamTable definitions_;  // values: Effect*
@@ -50,4 +56,5 @@ private:
     std::deque<std::string> texts_;
     std::deque<float> floats_;
     std::deque<int> ints_;
+    Links links_;  // mirrors the children lists of the instances above
 };

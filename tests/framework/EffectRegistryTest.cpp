@@ -294,4 +294,35 @@ TEST(EffectRegistryAddChild, RejectsLinksThatWouldStallAFrame) {
     renderLog().clear();
 }
 
+TEST(EffectRegistryAddChild, RepeatedLinksAreCountedWithoutRewalkingThem) {
+    // Eight parents each link one leaf up to the limit: half a million lines that used to
+    // walk every link made so far, each.
+    EffectRegistry registry;
+    registry.define("e", "Effect");
+    registry.createInstance("e", "leaf", 0, 1);
+    registry.createInstance("e", "top", 0, 1);
+    const int parents = 8;
+    OutputCapture capture;
+    std::string refused;
+    for (int p = 0; p < parents; ++p) {
+        const std::string parent = "p" + std::to_string(p);
+        registry.createInstance("e", parent.c_str(), 0, 1);
+        for (int i = 0; i <= 65535; ++i) registry.addChild("leaf", parent.c_str());
+        refused += "addChild leaf to " + parent +
+                   " rejected: more than 65536 effects would render in one frame\n";
+        EXPECT_EQ(instance(registry, parent.c_str())->children.size(), 65535u) << parent;
+    }
+    // A parent full of links still counts as 65536 renders below a new node.
+    registry.addChild("leaf", "top");
+    registry.addChild("p0", "top");
+    refused += "addChild p0 to top rejected: more than 65536 effects would render in one frame\n";
+    EXPECT_EQ(capture.err(), refused);
+    EXPECT_EQ(instance(registry, "top")->children.size(), 1u);
+    // The refused link left nothing behind: top under p0 is too many renders, not a cycle.
+    capture.clear();
+    registry.addChild("top", "p0");
+    EXPECT_EQ(capture.err(),
+              "addChild top to p0 rejected: more than 65536 effects would render in one frame\n");
+}
+
 }  // namespace
