@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Demo.h"
 #include "app/EffectPrototypes.h"
 #include "app/Mp3Decoder.h"
 #include "app/Spectrum.h"
@@ -60,14 +61,12 @@ void writePpm(const std::string& path, int width, int height, const std::vector<
     std::fclose(file);
 }
 
-class BundledShowTest : public HeadlessGLTest {
+class BundledShowTest : public HeadlessDeviceTest {
 protected:
-    BundledShowTest() : HeadlessGLTest(320, 240) {}
+    BundledShowTest() : HeadlessDeviceTest(320, 240) {}
     void SetUp() override {
-        HeadlessGLTest::SetUp();
+        HeadlessDeviceTest::SetUp();
         if (IsSkipped()) return;
-        device_ = std::make_unique<GLRenderDevice>();
-        setCurrentDevice(device_.get());
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         previousDir_ = cwd;
@@ -77,22 +76,14 @@ protected:
         if (!previousDir_.empty()) {
             EXPECT_EQ(chdir(previousDir_.c_str()), 0);
         }
-        setCurrentDevice(nullptr);
-        device_.reset();
-        HeadlessGLTest::TearDown();
+        HeadlessDeviceTest::TearDown();
     }
-    // One frame as the show draws it: perspective, clear, depth test on, then the tree.
+    // One frame as the show draws it.
     void frame(EffectInstance* root, float t) {
-        device_->setPerspective(90.0f, 1.3333334f, 0.6f, 2000.0f);
-        device_->setMatrixMode(kModelView);
-        device_->loadIdentity();
-        device_->setClearColor(0);
-        device_->clearColorBuffer();
-        device_->clearDepthBuffer();
-        device_->enableDepthTest();
-        root->render(t);
+        Demo demo;
+        demo.root = root;
+        demo.renderFrame(t);
     }
-    std::unique_ptr<GLRenderDevice> device_;
     std::string previousDir_;
 };
 

@@ -16,13 +16,11 @@
 
 namespace {
 
-class EffectAllocationTest : public HeadlessGLTest {
+class EffectAllocationTest : public HeadlessDeviceTest {
 protected:
     void SetUp() override {
-        HeadlessGLTest::SetUp();
+        HeadlessDeviceTest::SetUp();
         if (IsSkipped()) return;
-        device_ = std::make_unique<GLRenderDevice>();
-        setCurrentDevice(device_.get());
         // A 1x1 picture for the layer, in a folder without "." in its path.
         char folder[] = "/tmp/vantarallocXXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
@@ -37,9 +35,7 @@ protected:
     void TearDown() override {
         std::remove((folder_ + "/dot.tga").c_str());
         std::remove(folder_.c_str());
-        setCurrentDevice(nullptr);
-        device_.reset();
-        HeadlessGLTest::TearDown();
+        HeadlessDeviceTest::TearDown();
     }
     // Allocations made by three renders after a first one (which may warm up the driver).
     static long allocationsPerRenders(Effect& effect) {
@@ -51,7 +47,6 @@ protected:
         }
         return allocations.count();
     }
-    std::unique_ptr<GLRenderDevice> device_;
     std::string folder_;
 };
 

@@ -45,21 +45,14 @@ TEST(FxDrawSpectrumTest, RenderSetsUpTheViewThroughTheDevice) {
 
 // 270 x 100 pixels: one unit of the view's x (-11..16) is 10 pixels, so bar i covers the
 // pixel columns 110 + 10 i to 117 + 10 i; the view's y (-1..1) is 50 pixels per unit.
-class SpectrumPixelTest : public HeadlessGLTest {
+class SpectrumPixelTest : public HeadlessDeviceTest {
 protected:
-    SpectrumPixelTest() : HeadlessGLTest(270, 100) {}
+    SpectrumPixelTest() : HeadlessDeviceTest(270, 100) {}
     void SetUp() override {
-        HeadlessGLTest::SetUp();
+        HeadlessDeviceTest::SetUp();
         if (IsSkipped()) return;
-        device_ = std::make_unique<GLRenderDevice>();
-        setCurrentDevice(device_.get());
         device_->setClearColor(0xffffffffu);
         device_->clearColorBuffer();
-    }
-    void TearDown() override {
-        setCurrentDevice(nullptr);
-        device_.reset();
-        HeadlessGLTest::TearDown();
     }
     bool black(int x, int y) {
         const auto p = gl().readPixel(x, y);
@@ -71,7 +64,6 @@ protected:
         for (int y = 0; y < gl().height(); ++y) n += black(x, y) ? 1 : 0;
         return n;
     }
-    std::unique_ptr<GLRenderDevice> device_;
 };
 
 struct BarCase {

@@ -249,20 +249,13 @@ std::array<int, 2> pixelAt(float x, float y) {
     return ::testing::AssertionSuccess();
 }
 
-class LayerPixelTest : public HeadlessGLTest {
+class LayerPixelTest : public HeadlessDeviceTest {
 protected:
-    LayerPixelTest() : HeadlessGLTest(kWidth, kHeight) {}
+    LayerPixelTest() : HeadlessDeviceTest(kWidth, kHeight) {}
     void SetUp() override {
-        HeadlessGLTest::SetUp();
+        HeadlessDeviceTest::SetUp();
         if (IsSkipped()) return;
-        device_ = std::make_unique<GLRenderDevice>();
-        setCurrentDevice(device_.get());
         clear(kGrey);
-    }
-    void TearDown() override {
-        setCurrentDevice(nullptr);
-        device_.reset();
-        HeadlessGLTest::TearDown();
     }
     void clear(const Rgba& c) {
         device_->setClearColor(c[0] | c[1] << 8 | c[2] << 16 | 0xffu << 24);
@@ -280,7 +273,6 @@ protected:
         return gl().readPixel(p[0], p[1]);
     }
 
-    std::unique_ptr<GLRenderDevice> device_;
 };
 
 struct Probe {

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "render/GLRenderDevice.h"
+
 class HeadlessGL {
 public:
     // Creates the display, context and framebuffer; width and height in pixels (>= 1).
@@ -87,4 +89,26 @@ private:
     int width_;
     int height_;
     std::unique_ptr<HeadlessGL> gl_;
+};
+
+// gtest fixture: a fresh headless context with a GLRenderDevice on it made the current device
+// for the test body (effects draw through currentDevice()); no device is current afterwards.
+class HeadlessDeviceTest : public HeadlessGLTest {
+public:
+    using HeadlessGLTest::HeadlessGLTest;
+
+protected:
+    void SetUp() override {
+        HeadlessGLTest::SetUp();
+        if (IsSkipped()) return;
+        device_ = std::make_unique<GLRenderDevice>();
+        setCurrentDevice(device_.get());
+    }
+    void TearDown() override {
+        setCurrentDevice(nullptr);
+        device_.reset();
+        HeadlessGLTest::TearDown();
+    }
+
+    std::unique_ptr<GLRenderDevice> device_;
 };
