@@ -14,6 +14,9 @@ public:
     bool compile(const std::string& text, const char* owner, const char* param);
     // Compiles text without reporting a failure (for texts that are known to be optional).
     bool compileQuiet(const std::string& text);
+    // Compiles text without any message; on failure *message gets the parser's message and
+    // *position the 0-based index in text where it stopped (0 for an empty text).
+    bool compileChecked(const std::string& text, std::string* message, int* position);
     // Runs the library's optimisation step (no effect on a failed compile).
     void optimize();
     // Value at time t (widened to double), narrowed to float; 0 when compilation failed
