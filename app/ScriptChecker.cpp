@@ -206,6 +206,14 @@ void ScriptChecker::definitionLine(const std::vector<Token>& t, const std::strin
         error(number, column, "definition without 'as': expected 'defineEffect NAME as TYPE'; "
                               "the reader ignores the definition and its block");
         block_ = -1;
+        if (t.size() >= 2 && findDefinition(t[1].text) < 0) {
+            // Known by name from here on, so its instances do not repeat the problem.
+            Definition unusable;
+            unusable.name = t[1].text;
+            unusable.line = number;
+            unusable.duplicate = true;
+            definitions_.push_back(unusable);
+        }
         return;
     }
     Definition d;
@@ -412,12 +420,18 @@ void ScriptChecker::childLine(const std::vector<Token>& t, const std::string& li
     for (int k : {1, 3}) {
         if ((k == 1 ? child : parent) >= 0) continue;
         const std::string& name = t[std::size_t(k)].text;
+        named_.insert(nearestName(name, names));  // the instance it probably meant
         error(number, t[std::size_t(k)].column,
               "no instance " + quoted(name) + didYouMean(name, names) + ": the link is not made");
         known = false;
     }
     if (!known) {
         named_.insert(t[1].text);
+        return;
+    }
+    if (child == parent) {
+        error(number, t[1].column, "addChild makes " + quoted(t[1].text) +
+                                       " its own child; the link is refused");
         return;
     }
     if (reaches(child, parent)) {
@@ -484,7 +498,7 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
     }
     if (isDigit(v[0])) {
         const std::size_t n = numberLength(v, false);
-        const std::string number = v.substr(0, n);
+        const std::string number = shortNumber(ScriptTokenizer::decimalPrefix(v.c_str()));
         if (spec.kind == ParamKind::Number) {
             if (n < v.size()) {
                 error(b.line, b.valueColumn + int(n),
@@ -495,7 +509,7 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
         }
         if (spec.kind == ParamKind::Integer) {
             error(b.line, b.valueColumn, quoted(v) + " binds a number, but " + what +
-                                             ", which stays unset: write %" + number);
+                                             ", which stays unset: write %" + v.substr(0, n));
             return;
         }
         if (spec.kind == ParamKind::Expression && n < v.size()) {
