@@ -192,3 +192,15 @@ TEST(ShowChecker, UnknownSubcommandIsAUsageError) {
 }
 
 }  // namespace
+
+namespace {
+// The README's effect reference is the output of `vantar types`, word for word.
+TEST(ShowChecker, ReadmeReferenceIsTheTypesOutput) {
+    std::ifstream in(std::string(VANTAR_SOURCE_DIR) + "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string out;
+    ASSERT_EQ(runCommand({"vantar", "types"}, &out), 0);
+    EXPECT_NE(readme.find("```\n" + out + "```\n"), std::string::npos)
+        << "README.md's effect reference differs from `build/vantar types`; paste it again";
+}
+}  // namespace
