@@ -12,10 +12,12 @@ void Diagnostics::warning(const std::string& file, int line, int column,
     add({file, line, column, Severity::Warning, message});
 }
 
+void Diagnostics::noteFile(const std::string& file) {
+    if (std::find(files_.begin(), files_.end(), file) == files_.end()) files_.push_back(file);
+}
+
 void Diagnostics::add(Entry entry) {
-    if (std::find(files_.begin(), files_.end(), entry.file) == files_.end()) {
-        files_.push_back(entry.file);
-    }
+    noteFile(entry.file);
     if (entry.severity == Severity::Error) ++errors_;
     else ++warnings_;
     entries_.push_back(std::move(entry));

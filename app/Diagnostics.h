@@ -21,6 +21,9 @@ public:
     void error(const std::string& file, int line, int column, const std::string& message);
     void warning(const std::string& file, int line, int column, const std::string& message);
 
+    // Puts file next in the order files are listed in (the script before what it names).
+    void noteFile(const std::string& file);
+
     // Entries grouped by file (in the order files were first named), then by line and
     // column; entries at one place keep the order they were found in.
     std::vector<Entry> sorted() const;

@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "app/EffectPrototypes.h"
+#include "app/LwobCheck.h"
+#include "app/SceneChecker.h"
 #include "audio/Mp3Decoder.h"
 #include "framework/Effect.h"
 #include "framework/EffectRegistry.h"
@@ -92,14 +94,13 @@ void ShowChecker::run() {
 
 void ShowChecker::checkScript() {
     const std::string path = inFolder(folder_, "iDemo.txt");
+    diagnostics_.noteFile(path);
     if (const std::string problem = openProblem(path); !problem.empty()) {
         diagnostics_.error(path, 0, 0, "cannot read the script: " + problem);
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ScriptChecker script(effectTypes(), diagnostics_);
-    script.check(text, path, "iDemo");
+    script.check(readFile(path, kMaxTextBytes), path, "iDemo");
     for (const FileReference& file : script.files()) checkFile(file);
 }
 
@@ -115,24 +116,52 @@ std::string ShowChecker::openProblem(const std::string& path) {
 
 void ShowChecker::checkFile(const FileReference& file) {
     const std::string path = inFolder(folder_, file.name);
-    auto known = decoded_.find(path + '\n' + contentName(file.content));
-    std::string problem;
+    const std::string key = path + '\n' + contentName(file.content);
+    auto known = decoded_.find(key);
+    std::vector<std::string> problems;
     if (known != decoded_.end()) {
-        problem = known->second;
+        problems = known->second;
     } else {
-        problem = openProblem(path);
-        if (problem.empty() && file.content == ParamContent::ImageFile) {
-            problem = imageProblem(path);
+        const std::string unreadable = openProblem(path);
+        if (!unreadable.empty()) {
+            problems.push_back(unreadable);
+        } else if (file.content == ParamContent::ImageFile) {
+            const std::string problem = imageProblem(path);
+            if (!problem.empty()) problems.push_back(problem);
+        } else if (file.content == ParamContent::ObjectFile) {
+            const std::string bytes = readFile(path, kMaxObjectBytes);
+            problems = lwobProblems(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                    bytes.size());
         }
-        decoded_[path + '\n' + contentName(file.content)] = problem;
+        decoded_[key] = problems;
+        if (file.content == ParamContent::SceneFile && problems.empty()) checkScene(path);
     }
-    if (problem.empty()) return;
-    std::string message = contentName(file.content) + std::string(" '") + file.name + "': " +
-                          problem;
-    if (file.name.find_last_not_of(" \t") + 1 != file.name.size()) {
-        message += " (the name ends in blanks, which are part of it)";
+    for (const std::string& problem : problems) {
+        std::string message = contentName(file.content) + std::string(" '") + file.name +
+                              "': " + problem;
+        if (file.name.find_last_not_of(" \t") + 1 != file.name.size()) {
+            message += " (the name ends in blanks, which are part of it)";
+        }
+        diagnostics_.error(file.where, file.line, file.column, message);
     }
-    diagnostics_.error(file.where, file.line, file.column, message);
+}
+
+std::string ShowChecker::readFile(const std::string& path, std::size_t limit) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    char chunk[65536];
+    while (in && bytes.size() < limit) {
+        in.read(chunk, std::streamsize(std::min(sizeof chunk, limit - bytes.size())));
+        bytes.append(chunk, std::size_t(in.gcount()));
+    }
+    return bytes;
+}
+
+void ShowChecker::checkScene(const std::string& path) {
+    diagnostics_.noteFile(path);
+    SceneChecker scene(diagnostics_);
+    scene.check(readFile(path, kMaxTextBytes), path);
+    for (const FileReference& file : scene.files()) checkFile(file);
 }
 
 std::string ShowChecker::imageProblem(const std::string& path) {

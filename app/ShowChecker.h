@@ -8,8 +8,9 @@
 #include "app/ScriptChecker.h"
 
 // `vantar check`: every problem of a show folder, without a window or a sound device.
-// Reads "iDemo.txt" with ScriptChecker, then decodes what it names with the project's own
-// readers: images (TGA, JPEG) and the music ("data/mean.mp3"). Paths in diagnostics are
+// Reads "iDemo.txt" with ScriptChecker and every scene file it names with SceneChecker,
+// then looks at what they name: images decoded with the project's loaders, LightWave
+// objects walked chunk by chunk, and the music ("data/mean.mp3") decoded. Paths in diagnostics are
 // the folder joined with the names the show uses.
 class ShowChecker {
 public:
@@ -35,5 +36,12 @@ private:
 
     std::string folder_;
     Diagnostics diagnostics_;
-    std::map<std::string, std::string> decoded_;  // path -> problem ("" none), each read once
+    // At most this much of a file is read: far beyond any real show's files.
+    static constexpr std::size_t kMaxTextBytes = std::size_t(64) << 20;
+    static constexpr std::size_t kMaxObjectBytes = std::size_t(256) << 20;
+    static std::string readFile(const std::string& path, std::size_t limit);
+    void checkScene(const std::string& path);
+
+    // Path and kind -> its problems, each file read once.
+    std::map<std::string, std::vector<std::string>> decoded_;
 };

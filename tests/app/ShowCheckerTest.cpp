@@ -204,3 +204,37 @@ TEST(ShowChecker, ReadmeReferenceIsTheTypesOutput) {
         << "README.md's effect reference differs from `build/vantar types`; paste it again";
 }
 }  // namespace
+
+namespace {
+// A scene file named by an FxScriptedScene is checked in its own lines, and the objects and
+// images it names are read and reported where it names them.
+TEST(ShowChecker, SceneFilesAndTheirObjectsAreChecked) {
+    Folder folder;
+    folder.write("data/mean.mp3", bundledTrack());
+    folder.write("data/a.tga", tinyTga());
+    // An object whose one polygon names a point it does not have.
+    std::string pols = std::string("\0\3\0\0\0\1\0\7\0\1", 10);
+    std::string body = "LWOB" + std::string("PNTS\0\0\0\x24", 8) + std::string(36, '\0') +
+                       std::string("POLS\0\0\0\x0a", 8) + pols;
+    folder.write("data/bad.lwo", "FORM" + std::string("\0\0\0", 3) + char(body.size()) + body);
+    folder.write("scene.txt", "Material\nname m\ntexture data/a.tga additive environment\nEnd\n"
+                              "MeshObject\nname ball\nmesh data/bad.lwo\nmaterial m\nEnd\n"
+                              "MeshObject\nname box\nmesh data/none.lwo\nmaterial mm\nEnd\n");
+    folder.write("iDemo.txt", "defineEffect g as Effect\nend\n"
+                              "defineEffect sc as FxScriptedScene\n"
+                              "    scriptFileName : scene.txt\nend\n"
+                              "defineEffect sc2 as FxScriptedScene\n"
+                              "    scriptFileName : scene2.txt\nend\n"
+                              "createInstance of g as iDemo at 0 200\n"
+                              "createInstance of sc as s at 0 10\naddChild s to iDemo\n"
+                              "createInstance of sc2 as s2 at 0 10\naddChild s2 to iDemo\n");
+    EXPECT_EQ(check(folder),
+              (std::vector<std::string>{
+                  "iDemo.txt:7:22: error: scene file 'scene2.txt': No such file or directory",
+                  "scene.txt:7:6: error: object 'data/bad.lwo': polygon vertex past the point "
+                  "count: polygon 0 names point 7 of 3",
+                  "scene.txt:12:6: error: object 'data/none.lwo': No such file or directory",
+                  "scene.txt:13:10: error: no material 'mm' (did you mean 'm'?)",
+              }));
+}
+}  // namespace
