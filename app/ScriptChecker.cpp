@@ -121,6 +121,20 @@ std::vector<ScriptChecker::Token> ScriptChecker::tokens(const std::string& line,
 void ScriptChecker::check(const std::string& text, const std::string& shownName,
                           const std::string& rootName) {
     file_ = shownName;
+    // Where each name is first defined or created, for "only later" hints.
+    {
+        std::size_t pos = 0;
+        int number = 0;
+        while (pos < text.size()) {
+            ++number;
+            std::size_t end = text.find('\n', pos);
+            if (end == std::string::npos) end = text.size();
+            const std::vector<Token> t = tokens(text.substr(pos, end - pos), true);
+            pos = end + 1;
+            if (t.size() >= 2 && t[0].text == "defineEffect") laterDefinitions_.emplace(t[1].text, number);
+            if (t.size() >= 5 && t[0].text == "createInstance") laterInstances_.emplace(t[4].text, number);
+        }
+    }
     std::size_t pos = 0;
     int number = 0;
     bool cut = false;  // a line past the limit was reported
@@ -203,8 +217,11 @@ void ScriptChecker::definitionLine(const std::vector<Token>& t, const std::strin
     blockLine_ = number;
     if (t.size() < 4 || t[2].text != "as") {
         const int column = t.size() >= 3 ? t[2].column : int(line.size()) + 1;
-        error(number, column, "definition without 'as': expected 'defineEffect NAME as TYPE'; "
-                              "the reader ignores the definition and its block");
+        const bool noType = t.size() == 3 && t[2].text == "as";
+        error(number, noType ? int(line.size()) + 1 : column,
+              std::string(noType ? "definition without a type" : "definition without 'as'") +
+                  ": expected 'defineEffect NAME as TYPE'; the reader ignores the definition "
+                  "and its block");
         block_ = -1;
         if (t.size() >= 2 && findDefinition(t[1].text) < 0) {
             // Known by name from here on, so its instances do not repeat the problem.
@@ -266,6 +283,16 @@ bool ScriptChecker::blockLine(const std::string& line, int number) {
     if (line.find_first_not_of(" \t") == std::string::npos) {
         error(number, 1, "empty line inside a definition block" + breaks);
         return false;
+    }
+    {
+        const std::size_t a = line.find_first_not_of(" \t");
+        const std::size_t b = line.find_last_not_of(" \t");
+        if (line.compare(a, b - a + 1, "end") == 0) {
+            error(number, 1, "'end' must stand alone at the start of its line; indented it does "
+                             "not close the block" + breaks);
+            block_ = -2;
+            return false;
+        }
     }
     std::vector<Token> t = tokens(line, false);
     if (t[0].text[0] == '#') {
@@ -391,9 +418,14 @@ void ScriptChecker::instanceLine(const std::vector<Token>& t, const std::string&
         // Reported once here; the checker keeps the instance so its links are checked.
         std::vector<std::string> names;
         for (const Definition& def : definitions_) names.push_back(def.name);
-        error(number, t[2].column, "no definition " + quoted(in.definition) +
-                                       didYouMean(in.definition, names) +
-                                       ": the instance is not made");
+        const auto later = laterDefinitions_.find(in.definition);
+        error(number, t[2].column,
+              "no definition " + quoted(in.definition) +
+                  (later != laterDefinitions_.end()
+                       ? " yet (it is made at line " + std::to_string(later->second) +
+                             "; definitions must come before their instances)"
+                       : didYouMean(in.definition, names)) +
+                  ": the instance is not made");
     }
     const int earlier = findInstance(in.name);
     if (earlier >= 0) {
@@ -421,8 +453,14 @@ void ScriptChecker::childLine(const std::vector<Token>& t, const std::string& li
         if ((k == 1 ? child : parent) >= 0) continue;
         const std::string& name = t[std::size_t(k)].text;
         named_.insert(nearestName(name, names));  // the instance it probably meant
+        const auto later = laterInstances_.find(name);
         error(number, t[std::size_t(k)].column,
-              "no instance " + quoted(name) + didYouMean(name, names) + ": the link is not made");
+              "no instance " + quoted(name) +
+                  (later != laterInstances_.end()
+                       ? " yet (it is made at line " + std::to_string(later->second) +
+                             "; instances must come before their links)"
+                       : didYouMean(name, names)) +
+                  ": the link is not made");
         known = false;
     }
     if (!known) {
@@ -459,6 +497,18 @@ void ScriptChecker::checkParameters(const Definition& d) {
                     d.type + " never reads " + quoted(b.name) + hint);
             continue;
         }
+        // Set once with the right kind, once with another: the other one is never read.
+        bool rightKindToo = false;
+        for (const Binding& other : d.bindings) {
+            if (&other != &b && other.name == b.name && kindMatches(other.value, spec->kind)) {
+                rightKindToo = true;
+            }
+        }
+        if (rightKindToo && !kindMatches(b.value, spec->kind)) {
+            warning(b.line, b.valueColumn, quoted(b.name) + " is set again here with a value of "
+                                           "another kind, which " + d.type + " never reads");
+            continue;
+        }
         checkBinding(d, b, *spec);
     }
     if (d.duplicate) return;
@@ -471,6 +521,12 @@ void ScriptChecker::checkParameters(const Definition& d) {
                                         " (" + paramKindName(s.kind) + "), which is not set");
         }
     }
+}
+
+bool ScriptChecker::kindMatches(const std::string& value, ParamKind kind) {
+    if (value[0] == '%') return kind == ParamKind::Integer;
+    if (isDigit(value[0])) return kind == ParamKind::Number;
+    return kind == ParamKind::Text || kind == ParamKind::Expression;
 }
 
 void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const ParamSpec& spec) {
@@ -561,6 +617,10 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
             error(b.line, column + std::max(0, position),
                   "expression for " + quoted(b.name) + " does not compile: " + message);
         }
+        return;
+    }
+    if (text.empty() && spec.required) {
+        error(b.line, b.valueColumn, quoted(b.name) + " is empty, but " + d.type + " needs it");
         return;
     }
     if (spec.content == ParamContent::Word) {

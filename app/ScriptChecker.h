@@ -97,6 +97,8 @@ private:
 
     void checkParameters(const Definition& d);
     void checkBinding(const Definition& d, const Binding& b, const ParamSpec& spec);
+    // True when a value of this form lands in the table a parameter of kind is read from.
+    static bool kindMatches(const std::string& value, ParamKind kind);
     void checkTree(const std::string& rootName);
 
     int findDefinition(const std::string& name) const;
@@ -111,6 +113,8 @@ private:
     std::vector<Instance> instances_;
     std::vector<Link> links_;
     std::vector<FileReference> files_;
+    std::map<std::string, int> laterDefinitions_;  // name -> line of its first definition
+    std::map<std::string, int> laterInstances_;    // name -> line of its first createInstance
     std::set<std::string> named_;  // words of lines reported as broken: links they may have meant
 
     int block_ = -2;         // definition whose block is open: index, -1 an unusable one, -2 none
