@@ -8,10 +8,11 @@
 
 namespace {
 int usage() {
-    Output::errorf("usage: vantar                        play the show in this folder\n"
-                   "       vantar check [FOLDER] [--strict]  report every problem of a show\n"
-                   "       vantar types                  list the effect types and their "
-                   "parameters");
+    Output::errorf(
+        "usage: vantar                        play the show in this folder\n"
+        "       vantar check [FOLDER] [--strict]  report every problem of a show\n"
+        "       vantar types                  list the effect types and their "
+        "parameters");
     return 2;
 }
 
@@ -25,7 +26,8 @@ int check(int argc, char** argv) {
     bool folderGiven = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--strict") strict = true;
+        if (arg == "--strict")
+            strict = true;
         else if (!folderGiven && !arg.empty() && arg[0] != '-') {
             folder = arg;
             folderGiven = true;

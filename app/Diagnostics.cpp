@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-void Diagnostics::error(const std::string& file, int line, int column,
-                        const std::string& message) {
+void Diagnostics::error(const std::string& file, int line, int column, const std::string& message) {
     add({file, line, column, Severity::Error, message});
 }
 
@@ -18,8 +17,10 @@ void Diagnostics::noteFile(const std::string& file) {
 
 void Diagnostics::add(Entry entry) {
     noteFile(entry.file);
-    if (entry.severity == Severity::Error) ++errors_;
-    else ++warnings_;
+    if (entry.severity == Severity::Error)
+        ++errors_;
+    else
+        ++warnings_;
     entries_.push_back(std::move(entry));
 }
 

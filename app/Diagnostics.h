@@ -12,7 +12,7 @@ public:
 
     struct Entry {
         std::string file;
-        int line = 0;    // 0: about the whole file
+        int line = 0;  // 0: about the whole file
         int column = 0;
         Severity severity = Severity::Error;
         std::string message;

@@ -7,9 +7,13 @@ std::uint32_t be32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
            std::uint32_t(p[3]);
 }
-std::uint16_t be16(const std::uint8_t* p) { return std::uint16_t(p[0] << 8 | p[1]); }
+std::uint16_t be16(const std::uint8_t* p) {
+    return std::uint16_t(p[0] << 8 | p[1]);
+}
 
-std::string times(std::size_t n) { return n == 1 ? "" : " (" + std::to_string(n) + " times)"; }
+std::string times(std::size_t n) {
+    return n == 1 ? "" : " (" + std::to_string(n) + " times)";
+}
 }  // namespace
 
 std::vector<std::string> lwobProblems(const std::uint8_t* bytes, std::size_t size) {
@@ -76,7 +80,8 @@ std::vector<std::string> lwobProblems(const std::uint8_t* bytes, std::size_t siz
             }
             if (n < 3) {
                 if (tooFew++ == 0) {
-                    firstTooFew = "polygon " + std::to_string(polygons) + " has " + std::to_string(n);
+                    firstTooFew =
+                        "polygon " + std::to_string(polygons) + " has " + std::to_string(n);
                 }
             }
             for (std::size_t k = 0; k < n; ++k) {
@@ -96,7 +101,8 @@ std::vector<std::string> lwobProblems(const std::uint8_t* bytes, std::size_t siz
             out.push_back("polygons with fewer than 3 vertices: " + firstTooFew + times(tooFew));
         }
         if (badIndex) {
-            out.push_back("polygon vertex past the point count: " + firstBadIndex + times(badIndex));
+            out.push_back("polygon vertex past the point count: " + firstBadIndex +
+                          times(badIndex));
         }
         if (cut) {
             out.push_back("the last polygon record of the POLS chunk at byte " +

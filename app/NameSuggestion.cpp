@@ -14,11 +14,12 @@ int distance(const std::string& a, const std::string& b) {
             const char x = a[i - 1];
             const char y = b[j - 1];
             int change = 2;
-            if (x == y) change = 0;
+            if (x == y)
+                change = 0;
             else if (std::tolower(static_cast<unsigned char>(x)) ==
-                     std::tolower(static_cast<unsigned char>(y))) change = 1;
-            current[j] = std::min({previous[j] + 2, current[j - 1] + 2,
-                                   previous[j - 1] + change});
+                     std::tolower(static_cast<unsigned char>(y)))
+                change = 1;
+            current[j] = std::min({previous[j] + 2, current[j - 1] + 2, previous[j - 1] + change});
         }
         std::swap(previous, current);
     }

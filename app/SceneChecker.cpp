@@ -12,7 +12,8 @@ bool equalsIgnoringCase(const std::string& a, const char* b) {
     if (a.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i) {
         if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) return false;
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     }
     return true;
 }
@@ -24,20 +25,21 @@ std::string trimmed(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+std::string quoted(const std::string& text) {
+    return "'" + text + "'";
+}
 
 const char* const kKeywords[] = {"Material", "Motion", "MeshObject", "Camera", "CameraMotion"};
 
-const char* const kMotionKeys[] = {"name", "position.x", "position.y", "position.z",
-                                   "orientation.x", "orientation.y", "orientation.z",
-                                   "scaling.x", "scaling.y", "scaling.z"};
-const char* const kCameraMotionKeys[] = {"name", "position.x", "position.y", "position.z",
-                                         "target.x", "target.y", "target.z",
-                                         "up.x", "up.y", "up.z"};
-const char* const kMaterialKeys[] = {"name", "ambient", "diffuse", "specular", "exponent",
-                                     "lit", "smooth", "transparent", "texture"};
-const char* const kMeshObjectKeys[] = {"name", "mesh", "particles", "material", "parent",
-                                       "motion"};
+const char* const kMotionKeys[] = {"name",          "position.x",    "position.y",    "position.z",
+                                   "orientation.x", "orientation.y", "orientation.z", "scaling.x",
+                                   "scaling.y",     "scaling.z"};
+const char* const kCameraMotionKeys[] = {"name",     "position.x", "position.y", "position.z",
+                                         "target.x", "target.y",   "target.z",   "up.x",
+                                         "up.y",     "up.z"};
+const char* const kMaterialKeys[] = {"name", "ambient", "diffuse",     "specular", "exponent",
+                                     "lit",  "smooth",  "transparent", "texture"};
+const char* const kMeshObjectKeys[] = {"name", "mesh", "particles", "material", "parent", "motion"};
 const char* const kCameraKeys[] = {"clearcolor", "motion"};
 
 template <std::size_t N>
@@ -52,7 +54,8 @@ bool isNumber(const std::string& token, bool integer) {
     while (p < token.size() && std::isdigit(static_cast<unsigned char>(token[p]))) ++p, ++digits;
     if (!integer && p < token.size() && token[p] == '.') {
         ++p;
-        while (p < token.size() && std::isdigit(static_cast<unsigned char>(token[p]))) ++p, ++digits;
+        while (p < token.size() && std::isdigit(static_cast<unsigned char>(token[p])))
+            ++p, ++digits;
     }
     return digits > 0 && p == token.size();
 }
@@ -121,22 +124,27 @@ void SceneChecker::check(const std::string& text, const std::string& shownName) 
         const std::size_t limit = block_ == Block::None ? kMaxTopLine : kMaxBlockLine;
         if (line.size() > limit) {
             error(number, int(limit) + 1,
-                  "line is " + std::to_string(line.size()) + " characters long; the scene "
-                  "reader takes at most " + std::to_string(limit) +
-                  (block_ == Block::None ? " at top level" : " in a block"));
+                  "line is " + std::to_string(line.size()) +
+                      " characters long; the scene "
+                      "reader takes at most " +
+                      std::to_string(limit) +
+                      (block_ == Block::None ? " at top level" : " in a block"));
         }
         if (block_ != Block::None) {
             // A block keyword where "End" is missing.
             const Block next = keyword(line);
             if (next != Block::None) {
-                error(number, 1, "missing 'End' before " + quoted(line) + ": the block of line " +
-                                     std::to_string(blockLine_) + " reads it as one of its lines");
+                error(number, 1,
+                      "missing 'End' before " + quoted(line) + ": the block of line " +
+                          std::to_string(blockLine_) + " reads it as one of its lines");
                 close();
                 open(next, number);
                 continue;
             }
-            if (block_ == Block::Motion || block_ == Block::CameraMotion) keyValueLine(line, number);
-            else tokenLine(line, number);
+            if (block_ == Block::Motion || block_ == Block::CameraMotion)
+                keyValueLine(line, number);
+            else
+                tokenLine(line, number);
             continue;
         }
         if (line.empty() || line[0] == '#') continue;
@@ -161,10 +169,10 @@ void SceneChecker::check(const std::string& text, const std::string& shownName) 
                 if (equalsIgnoringCase(t, k)) exact = k;
             }
             const bool blanks = t.size() != line.size();
-            const int column = blanks ? int(line[0] == ' ' || line[0] == '\t'
-                                                ? 1
-                                                : line.find_last_not_of(" \t") + 2)
-                                      : 1;
+            const int column =
+                blanks
+                    ? int(line[0] == ' ' || line[0] == '\t' ? 1 : line.find_last_not_of(" \t") + 2)
+                    : 1;
             error(number, column,
                   quoted(line) + " is not the block keyword " + quoted(exact) +
                       (blanks ? " (blanks around it)" : " (keywords are case-sensitive)") +
@@ -176,9 +184,10 @@ void SceneChecker::check(const std::string& text, const std::string& shownName) 
             error(number, 1, "'End' outside a block");
             continue;
         }
-        error(number, 1, "unknown line " + quoted(line) + didYouMean(t, list(kKeywords)) +
-                             ": expected a block keyword (Material, Motion, MeshObject, Camera, "
-                             "CameraMotion), a comment or bah");
+        error(number, 1,
+              "unknown line " + quoted(line) + didYouMean(t, list(kKeywords)) +
+                  ": expected a block keyword (Material, Motion, MeshObject, Camera, "
+                  "CameraMotion), a comment or bah");
     }
     if (block_ != Block::None) close();
     checkParents();
@@ -195,22 +204,31 @@ void SceneChecker::open(Block block, int number) {
 
 void SceneChecker::close() {
     switch (block_) {
-    case Block::Material: materials_.push_back({recordName_, blockLine_}); break;
-    case Block::Motion: motions_.push_back({recordName_, blockLine_}); break;
-    case Block::CameraMotion: cameraMotions_.push_back({recordName_, blockLine_}); break;
+    case Block::Material:
+        materials_.push_back({recordName_, blockLine_});
+        break;
+    case Block::Motion:
+        motions_.push_back({recordName_, blockLine_});
+        break;
+    case Block::CameraMotion:
+        cameraMotions_.push_back({recordName_, blockLine_});
+        break;
     case Block::MeshObject:
         if (!hasNode_) {
-            error(blockLine_, 1, "MeshObject block without 'mesh' or 'particles': it has no node "
-                                 "to draw");
+            error(blockLine_, 1,
+                  "MeshObject block without 'mesh' or 'particles': it has no node "
+                  "to draw");
         }
         if (!hasMaterial_ && !materialReported_) {
-            error(blockLine_, 1, "MeshObject block without 'material': its node has nothing to "
-                                 "be drawn with");
+            error(blockLine_, 1,
+                  "MeshObject block without 'material': its node has nothing to "
+                  "be drawn with");
         }
-        meshObjects_.push_back({meshName_, hasNode_, parent_, blockLine_, parentLine_,
-                                parentColumn_});
+        meshObjects_.push_back(
+            {meshName_, hasNode_, parent_, blockLine_, parentLine_, parentColumn_});
         break;
-    default: break;
+    default:
+        break;
     }
     block_ = Block::None;
 }
@@ -220,36 +238,40 @@ bool SceneChecker::lookup(const std::vector<Named>& records, const std::string& 
     for (const Named& r : records) {
         if (r.name == name.text) return true;
     }
-    const std::vector<Named>& all = what == "material"  ? allMaterials_
+    const std::vector<Named>& all = what == "material" ? allMaterials_
                                     : what == "motion" ? allMotions_
                                                        : allCameraMotions_;
     for (const Named& r : all) {
         if (r.name == name.text) {
-            error(number, name.column, "no " + what + " " + quoted(name.text) + " yet: it is "
-                                           "defined only at line " + std::to_string(r.line) +
-                                           ", after this block");
+            error(number, name.column,
+                  "no " + what + " " + quoted(name.text) +
+                      " yet: it is "
+                      "defined only at line " +
+                      std::to_string(r.line) + ", after this block");
             return false;
         }
     }
     std::vector<std::string> names;
     for (const Named& r : records) names.push_back(r.name);
-    error(number, name.column, "no " + what + " " + quoted(name.text) + didYouMean(name.text, names));
+    error(number, name.column,
+          "no " + what + " " + quoted(name.text) + didYouMean(name.text, names));
     return false;
 }
 
 bool SceneChecker::numbers(const std::vector<Token>& t, std::size_t count, int number,
                            const std::string& line) {
     if (t.size() < 1 + count) {
-        error(number, int(line.size()) + 1, quoted(t[0].text) + " needs " + std::to_string(count) +
-                                                (count == 1 ? " value" : " values"));
+        error(number, int(line.size()) + 1,
+              quoted(t[0].text) + " needs " + std::to_string(count) +
+                  (count == 1 ? " value" : " values"));
         return false;
     }
     bool ok = true;
     for (std::size_t i = 1; i <= count; ++i) {
         const bool integer = t[0].text != "exponent";
         if (!isNumber(t[i].text, integer)) {
-            error(number, t[i].column, quoted(t[i].text) + " is not " +
-                                           (integer ? "an integer" : "a number"));
+            error(number, t[i].column,
+                  quoted(t[i].text) + " is not " + (integer ? "an integer" : "a number"));
             ok = false;
         }
     }
@@ -262,10 +284,11 @@ void SceneChecker::tokenLine(const std::string& line, int number) {
         return;
     }
     if (equalsIgnoringCase(trimmed(line), "End")) {
-        const int column = line[0] == ' ' || line[0] == '\t'
-                               ? 1 : int(line.find_last_not_of(" \t")) + 2;
-        error(number, column, "'End' with blanks around it does not close the block: the lines "
-                              "after it are read as lines of this block");
+        const int column =
+            line[0] == ' ' || line[0] == '\t' ? 1 : int(line.find_last_not_of(" \t")) + 2;
+        error(number, column,
+              "'End' with blanks around it does not close the block: the lines "
+              "after it are read as lines of this block");
         close();
         return;
     }
@@ -275,8 +298,9 @@ void SceneChecker::tokenLine(const std::string& line, int number) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
             if (line[i] == '\t' && !tab) {
                 tab = true;
-                error(number, int(i) + 1, "tab character: only spaces separate words and indent "
-                                          "lines in a scene file");
+                error(number, int(i) + 1,
+                      "tab character: only spaces separate words and indent "
+                      "lines in a scene file");
             }
             ++i;
         }
@@ -303,21 +327,22 @@ void SceneChecker::tokenLine(const std::string& line, int number) {
         } else if (key == "texture") {
             if (!needs(2, "a file and a blend word (replacing, additive or modulating)")) {
                 if (t.size() == 2) {
-                    files_.push_back({t[1].text, ParamContent::ImageFile, file_, number, t[1].column});
+                    files_.push_back(
+                        {t[1].text, ParamContent::ImageFile, file_, number, t[1].column});
                 }
                 return;
             }
             files_.push_back({t[1].text, ParamContent::ImageFile, file_, number, t[1].column});
             const std::vector<std::string> words = {"replacing", "additive", "modulating"};
             if (std::find(words.begin(), words.end(), t[2].text) == words.end()) {
-                warning(number, t[2].column, "unknown blend word " + quoted(t[2].text) +
-                                                 didYouMean(t[2].text, words) +
-                                                 ": the layer modulates");
+                warning(number, t[2].column,
+                        "unknown blend word " + quoted(t[2].text) + didYouMean(t[2].text, words) +
+                            ": the layer modulates");
             }
         } else {
-            warning(number, t[0].column, "a Material block has no key " + quoted(key) +
-                                             didYouMean(key, list(kMaterialKeys)) +
-                                             "; the line is ignored");
+            warning(number, t[0].column,
+                    "a Material block has no key " + quoted(key) +
+                        didYouMean(key, list(kMaterialKeys)) + "; the line is ignored");
         }
     } else if (block_ == Block::MeshObject) {
         if (key == "name") {
@@ -337,8 +362,10 @@ void SceneChecker::tokenLine(const std::string& line, int number) {
             }
         } else if (key == "material") {
             if (needs(1, "a material name")) {
-                if (lookup(materials_, "material", t[1], number)) hasMaterial_ = true;
-                else materialReported_ = true;
+                if (lookup(materials_, "material", t[1], number))
+                    hasMaterial_ = true;
+                else
+                    materialReported_ = true;
             }
         } else if (key == "parent") {
             if (needs(1, "a mesh object name")) {
@@ -349,25 +376,27 @@ void SceneChecker::tokenLine(const std::string& line, int number) {
         } else if (key == "motion") {
             if (needs(1, "a motion name")) {
                 if (!hasNode_) {
-                    error(number, t[0].column, "'motion' before 'mesh' or 'particles': there is "
-                                               "no node yet to move");
+                    error(number, t[0].column,
+                          "'motion' before 'mesh' or 'particles': there is "
+                          "no node yet to move");
                 }
                 lookup(motions_, "motion", t[1], number);
             }
         } else {
-            warning(number, t[0].column, "a MeshObject block has no key " + quoted(key) +
-                                             didYouMean(key, list(kMeshObjectKeys)) +
-                                             "; the line is ignored");
+            warning(number, t[0].column,
+                    "a MeshObject block has no key " + quoted(key) +
+                        didYouMean(key, list(kMeshObjectKeys)) + "; the line is ignored");
         }
     } else if (block_ == Block::Camera) {
         if (key == "clearcolor") {
             numbers(t, 3, number, line);
         } else if (key == "motion") {
-            if (needs(1, "a camera motion name")) lookup(cameraMotions_, "camera motion", t[1], number);
+            if (needs(1, "a camera motion name"))
+                lookup(cameraMotions_, "camera motion", t[1], number);
         } else {
-            warning(number, t[0].column, "a Camera block has no key " + quoted(key) +
-                                             didYouMean(key, list(kCameraKeys)) +
-                                             "; the line is ignored");
+            warning(number, t[0].column,
+                    "a Camera block has no key " + quoted(key) +
+                        didYouMean(key, list(kCameraKeys)) + "; the line is ignored");
         }
     }
 }
@@ -387,19 +416,21 @@ void SceneChecker::keyValueLine(const std::string& line, int number) {
     const std::vector<std::string> keys = camera ? list(kCameraMotionKeys) : list(kMotionKeys);
     const std::size_t tab = key.find('\t');
     if (tab != std::string::npos) {
-        error(number, int(k + tab) + 1, "tab character: the key runs up to the first space, so "
-                                        "it becomes " + quoted(key.substr(0, tab) + "\\t...") +
-                                        ", which is no key");
+        error(number, int(k + tab) + 1,
+              "tab character: the key runs up to the first space, so "
+              "it becomes " +
+                  quoted(key.substr(0, tab) + "\\t...") + ", which is no key");
         return;
     }
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-        warning(number, int(k) + 1, std::string("a ") + (camera ? "CameraMotion" : "Motion") +
-                                        " block has no key " + quoted(key) + didYouMean(key, keys) +
-                                        "; the line is ignored");
+        warning(number, int(k) + 1,
+                std::string("a ") + (camera ? "CameraMotion" : "Motion") + " block has no key " +
+                    quoted(key) + didYouMean(key, keys) + "; the line is ignored");
         return;
     }
     const std::size_t valueStart = keyEnd + 1;
-    if (valueStart >= line.size() || line.find_first_not_of(" \t", valueStart) == std::string::npos) {
+    if (valueStart >= line.size() ||
+        line.find_first_not_of(" \t", valueStart) == std::string::npos) {
         error(number, int(keyEnd) + 1, quoted(key) + " without a value");
         return;
     }
@@ -434,14 +465,16 @@ void SceneChecker::checkParents() {
             for (const auto& other : meshObjects_) {
                 if (other.name != m.name) names.push_back(other.name);
             }
-            error(m.parentLine, m.parentColumn, "no mesh object " + quoted(m.parent) +
-                                                    didYouMean(m.parent, names) +
-                                                    " to be the parent: this node is never drawn");
+            error(m.parentLine, m.parentColumn,
+                  "no mesh object " + quoted(m.parent) + didYouMean(m.parent, names) +
+                      " to be the parent: this node is never drawn");
             continue;
         }
         if (std::size_t(p) == i) {
-            error(m.parentLine, m.parentColumn, quoted(m.name) + " names itself as its parent: "
-                                                    "it is never drawn");
+            error(m.parentLine, m.parentColumn,
+                  quoted(m.name) +
+                      " names itself as its parent: "
+                      "it is never drawn");
             continue;
         }
         // Follow the parents; a walk that comes back to i is a cycle.
@@ -455,8 +488,8 @@ void SceneChecker::checkParents() {
             at = up.empty() ? -1 : find(up);
         }
         if (at >= 0 && std::size_t(at) == i) {
-            error(m.parentLine, m.parentColumn, "parent cycle: " + chain + " -> " +
-                                                    quoted(m.name) + "; none of them is drawn");
+            error(m.parentLine, m.parentColumn,
+                  "parent cycle: " + chain + " -> " + quoted(m.name) + "; none of them is drawn");
         }
     }
 }

@@ -13,7 +13,7 @@
 // were fixed, and collects the objects and images the file names in files().
 class SceneChecker {
 public:
-    static constexpr std::size_t kMaxTopLine = 199;   // the reader's limits, line end excluded
+    static constexpr std::size_t kMaxTopLine = 199;  // the reader's limits, line end excluded
     static constexpr std::size_t kMaxBlockLine = 254;
 
     explicit SceneChecker(Diagnostics& diagnostics) : out_(diagnostics) {}
@@ -31,7 +31,7 @@ private:
         std::string name;
         bool hasNode = false;
         std::string parent;
-        int line = 0;          // of the block keyword
+        int line = 0;  // of the block keyword
         int parentLine = 0;
         int parentColumn = 0;
     };
@@ -51,7 +51,8 @@ private:
     // A name looked up in records read so far; reports it when it is missing.
     bool lookup(const std::vector<Named>& records, const std::string& what, const Token& name,
                 int number);
-    bool numbers(const std::vector<Token>& t, std::size_t count, int number, const std::string& line);
+    bool numbers(const std::vector<Token>& t, std::size_t count, int number,
+                 const std::string& line);
     void checkParents();
 
     Diagnostics& out_;

@@ -29,7 +29,9 @@ bool skippedLine(const std::string& line) {
     return true;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Length of the decimal number text starts with (optional sign, digits with an optional
 // fraction and exponent), as the reader converts it; 0 when there is none.
@@ -61,12 +63,14 @@ std::string shortNumber(double value) {
     return text;
 }
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+std::string quoted(const std::string& text) {
+    return "'" + text + "'";
+}
 
 std::vector<std::string> wordsOf(const char* list) {
     std::vector<std::string> out;
     std::string word;
-    for (const char* p = list ? list : ""; ; ++p) {
+    for (const char* p = list ? list : "";; ++p) {
         if (*p == ' ' || *p == '\0') {
             if (!word.empty()) out.push_back(word);
             word.clear();
@@ -131,8 +135,10 @@ void ScriptChecker::check(const std::string& text, const std::string& shownName,
             if (end == std::string::npos) end = text.size();
             const std::vector<Token> t = tokens(text.substr(pos, end - pos), true);
             pos = end + 1;
-            if (t.size() >= 2 && t[0].text == "defineEffect") laterDefinitions_.emplace(t[1].text, number);
-            if (t.size() >= 5 && t[0].text == "createInstance") laterInstances_.emplace(t[4].text, number);
+            if (t.size() >= 2 && t[0].text == "defineEffect")
+                laterDefinitions_.emplace(t[1].text, number);
+            if (t.size() >= 5 && t[0].text == "createInstance")
+                laterInstances_.emplace(t[4].text, number);
         }
     }
     std::size_t pos = 0;
@@ -148,9 +154,10 @@ void ScriptChecker::check(const std::string& text, const std::string& shownName,
         if (!line.empty() && line.back() == '\r') line.pop_back();
 
         if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-            error(1, 1, "UTF-8 byte-order mark at the start of the file: the reader takes it "
-                        "as part of the first line, which then does nothing; save the file "
-                        "without it");
+            error(1, 1,
+                  "UTF-8 byte-order mark at the start of the file: the reader takes it "
+                  "as part of the first line, which then does nothing; save the file "
+                  "without it");
             line.erase(0, 3);
         }
         const std::size_t nul = line.find('\0');
@@ -160,9 +167,12 @@ void ScriptChecker::check(const std::string& text, const std::string& shownName,
         }
         if (line.size() > kMaxLine && !cut) {
             error(number, int(kMaxLine) + 1,
-                  "line is " + std::to_string(line.size()) + " characters long: the reader "
-                  "takes its first " + std::to_string(kMaxLine) + " and stops reading the "
-                  "file here, so nothing after this line is read");
+                  "line is " + std::to_string(line.size()) +
+                      " characters long: the reader "
+                      "takes its first " +
+                      std::to_string(kMaxLine) +
+                      " and stops reading the "
+                      "file here, so nothing after this line is read");
             cut = true;
         }
         const bool inBlock = block_ != -2;
@@ -192,17 +202,24 @@ void ScriptChecker::statement(const std::string& line, int number) {
         if (isKeyword(fixed[0].text)) {
             error(number, int(tab) + 1,
                   "tab character: only spaces separate words and indent lines, so the "
-                  "reader does not see this " + quoted(fixed[0].text) + " line");
+                  "reader does not see this " +
+                      quoted(fixed[0].text) + " line");
             t = fixed;
         }
     }
     const std::string& first = t[0].text;
-    if (first == "defineEffect") definitionLine(t, line, number);
-    else if (first == "createInstance") instanceLine(t, line, number);
-    else if (first == "addChild") childLine(t, line, number);
-    else if (first == "bah") stop_ = true;
-    else if (first[0] == '#') return;  // an indented comment: no keyword, so nothing happens
-    else if (first == "end") error(number, t[0].column, "'end' outside a definition block");
+    if (first == "defineEffect")
+        definitionLine(t, line, number);
+    else if (first == "createInstance")
+        instanceLine(t, line, number);
+    else if (first == "addChild")
+        childLine(t, line, number);
+    else if (first == "bah")
+        stop_ = true;
+    else if (first[0] == '#')
+        return;  // an indented comment: no keyword, so nothing happens
+    else if (first == "end")
+        error(number, t[0].column, "'end' outside a definition block");
     else {
         std::vector<std::string> keywords(std::begin(kKeywords), std::end(kKeywords));
         std::string hint = didYouMean(first, keywords);
@@ -244,19 +261,20 @@ void ScriptChecker::definitionLine(const std::vector<Token>& t, const std::strin
     if (!d.parameters) {
         std::vector<std::string> names;
         for (const EffectTypeInfo& type : types_) names.push_back(type.name);
-        error(number, t[3].column, "unknown effect type " + quoted(d.type) +
-                                       didYouMean(d.type, names) +
-                                       "; the definition is not made");
+        error(number, t[3].column,
+              "unknown effect type " + quoted(d.type) + didYouMean(d.type, names) +
+                  "; the definition is not made");
     }
     const int earlier = findDefinition(d.name);
     if (earlier >= 0) {
-        error(number, d.column, "definition " + quoted(d.name) + " already made at line " +
-                                    std::to_string(definitions_[earlier].line) +
-                                    ": the parameters of this block go to that one");
+        error(number, d.column,
+              "definition " + quoted(d.name) + " already made at line " +
+                  std::to_string(definitions_[earlier].line) +
+                  ": the parameters of this block go to that one");
         d.duplicate = true;
     }
     if (!d.parameters && earlier < 0) {
-        block_ = -1;  // the show makes no definition: its block binds nothing
+        block_ = -1;                // the show makes no definition: its block binds nothing
         definitions_.push_back(d);  // still known by name, so its instances are not reported
         definitions_.back().duplicate = true;
         return;
@@ -274,8 +292,7 @@ bool ScriptChecker::blockLine(const std::string& line, int number) {
         ": the reader stops the block here ('invalid operator!', then it waits for a key) and "
         "ignores the rest of the block";
     // "end" followed by blanks.
-    if (line.compare(0, 3, "end") == 0 &&
-        line.find_first_not_of(" \t", 3) == std::string::npos) {
+    if (line.compare(0, 3, "end") == 0 && line.find_first_not_of(" \t", 3) == std::string::npos) {
         error(number, 4, "'end' followed by blanks does not close the block" + breaks);
         block_ = -2;
         return false;
@@ -288,8 +305,10 @@ bool ScriptChecker::blockLine(const std::string& line, int number) {
         const std::size_t a = line.find_first_not_of(" \t");
         const std::size_t b = line.find_last_not_of(" \t");
         if (line.compare(a, b - a + 1, "end") == 0) {
-            error(number, 1, "'end' must stand alone at the start of its line; indented it does "
-                             "not close the block" + breaks);
+            error(number, 1,
+                  "'end' must stand alone at the start of its line; indented it does "
+                  "not close the block" +
+                      breaks);
             block_ = -2;
             return false;
         }
@@ -336,8 +355,8 @@ bool ScriptChecker::blockLine(const std::string& line, int number) {
             return false;
         }
         if (tab == std::string::npos || tab > colon) {
-            error(number, int(colon) + 1, "':' must stand alone between spaces ('name : value')" +
-                                              breaks);
+            error(number, int(colon) + 1,
+                  "':' must stand alone between spaces ('name : value')" + breaks);
         }
         std::string name = line.substr(0, colon);
         const std::size_t nameStart = name.find_first_not_of(" \t");
@@ -346,8 +365,9 @@ bool ScriptChecker::blockLine(const std::string& line, int number) {
         const std::size_t v = line.find_first_not_of(" \t", colon + 1);
         if (name.empty() || name.find(' ') != std::string::npos) return false;
         if (v == std::string::npos) {
-            error(number, int(colon) + 2, "no value after ':': nothing is bound "
-                                          "('parameter type error!!!!')");
+            error(number, int(colon) + 2,
+                  "no value after ':': nothing is bound "
+                  "('parameter type error!!!!')");
             return false;
         }
         bind(name, int(nameStart) + 1, line.substr(v), int(v) + 1, number);
@@ -357,8 +377,9 @@ bool ScriptChecker::blockLine(const std::string& line, int number) {
     std::size_t v = std::size_t(t[1].column);  // index just after ':'
     while (v < line.size() && line[v] == ' ') ++v;
     if (v >= line.size()) {
-        error(number, t[1].column + 1, "no value after ':': nothing is bound "
-                                       "('parameter type error!!!!')");
+        error(number, t[1].column + 1,
+              "no value after ':': nothing is bound "
+              "('parameter type error!!!!')");
         return false;
     }
     bind(t[0].text, t[0].column, line.substr(v), int(v) + 1, number);
@@ -377,8 +398,9 @@ void ScriptChecker::bind(const std::string& name, int nameColumn, const std::str
     };
     for (Binding& b : d.bindings) {
         if (b.name == name && kindOf(b.value) == kindOf(value)) {
-            warning(number, nameColumn, "parameter " + quoted(name) + " already set at line " +
-                                            std::to_string(b.line) + ": this value replaces it");
+            warning(number, nameColumn,
+                    "parameter " + quoted(name) + " already set at line " + std::to_string(b.line) +
+                        ": this value replaces it");
             b = {name, value, number, nameColumn, valueColumn};
             return;
         }
@@ -386,8 +408,7 @@ void ScriptChecker::bind(const std::string& name, int nameColumn, const std::str
     d.bindings.push_back({name, value, number, nameColumn, valueColumn});
 }
 
-void ScriptChecker::instanceLine(const std::vector<Token>& t, const std::string& line,
-                                 int number) {
+void ScriptChecker::instanceLine(const std::vector<Token>& t, const std::string& line, int number) {
     const char* expected[] = {nullptr, "of", nullptr, "as", nullptr, "at", nullptr, nullptr};
     for (std::size_t i = 1; i < 8; ++i) {
         if (i >= t.size() || (expected[i] && t[i].text != expected[i])) {
@@ -408,8 +429,7 @@ void ScriptChecker::instanceLine(const std::vector<Token>& t, const std::string&
         const float value = float(ScriptTokenizer::decimalPrefix(token.c_str()));
         if (n != token.size()) {
             error(number, t[std::size_t(k)].column + int(n),
-                  quoted(token) + " is not a number: the reader takes it as " +
-                      shortNumber(value));
+                  quoted(token) + " is not a number: the reader takes it as " + shortNumber(value));
         }
         (k == 6 ? in.start : in.end) = value;
     }
@@ -429,15 +449,15 @@ void ScriptChecker::instanceLine(const std::vector<Token>& t, const std::string&
     }
     const int earlier = findInstance(in.name);
     if (earlier >= 0) {
-        error(number, in.column, "instance " + quoted(in.name) + " already made at line " +
-                                     std::to_string(instances_[std::size_t(earlier)].line) +
-                                     ": addChild lines and the root find that one");
+        error(number, in.column,
+              "instance " + quoted(in.name) + " already made at line " +
+                  std::to_string(instances_[std::size_t(earlier)].line) +
+                  ": addChild lines and the root find that one");
     }
     instances_.push_back(in);
 }
 
-void ScriptChecker::childLine(const std::vector<Token>& t, const std::string& line,
-                              int number) {
+void ScriptChecker::childLine(const std::vector<Token>& t, const std::string& line, int number) {
     if (t.size() < 4 || t[2].text != "to") {
         for (const Token& token : t) named_.insert(token.text);
         error(number, t.size() >= 3 ? t[2].column : int(line.size()) + 1,
@@ -468,8 +488,8 @@ void ScriptChecker::childLine(const std::vector<Token>& t, const std::string& li
         return;
     }
     if (child == parent) {
-        error(number, t[1].column, "addChild makes " + quoted(t[1].text) +
-                                       " its own child; the link is refused");
+        error(number, t[1].column,
+              "addChild makes " + quoted(t[1].text) + " its own child; the link is refused");
         return;
     }
     if (reaches(child, parent)) {
@@ -493,8 +513,7 @@ void ScriptChecker::checkParameters(const Definition& d) {
             for (const ParamSpec& s : *d.parameters) names.push_back(s.name);
             std::string hint = didYouMean(b.name, names);
             if (names.empty()) hint = " (it reads no parameters)";
-            warning(b.line, b.nameColumn,
-                    d.type + " never reads " + quoted(b.name) + hint);
+            warning(b.line, b.nameColumn, d.type + " never reads " + quoted(b.name) + hint);
             continue;
         }
         // Set once with the right kind, once with another: the other one is never read.
@@ -505,8 +524,11 @@ void ScriptChecker::checkParameters(const Definition& d) {
             }
         }
         if (rightKindToo && !kindMatches(b.value, spec->kind)) {
-            warning(b.line, b.valueColumn, quoted(b.name) + " is set again here with a value of "
-                                           "another kind, which " + d.type + " never reads");
+            warning(b.line, b.valueColumn,
+                    quoted(b.name) +
+                        " is set again here with a value of "
+                        "another kind, which " +
+                        d.type + " never reads");
             continue;
         }
         checkBinding(d, b, *spec);
@@ -517,8 +539,9 @@ void ScriptChecker::checkParameters(const Definition& d) {
         bool set = false;
         for (const Binding& b : d.bindings) set = set || b.name == s.name;
         if (!set) {
-            error(d.line, d.column, d.type + " " + quoted(d.name) + " needs " + quoted(s.name) +
-                                        " (" + paramKindName(s.kind) + "), which is not set");
+            error(d.line, d.column,
+                  d.type + " " + quoted(d.name) + " needs " + quoted(s.name) + " (" +
+                      paramKindName(s.kind) + "), which is not set");
         }
     }
 }
@@ -538,7 +561,8 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
         if (spec.kind == ParamKind::Integer) {
             const std::size_t n = numberLength(v.substr(1), true);
             if (n == 0) {
-                error(b.line, b.valueColumn + 1, quoted(v) + " has no digits after '%': it reads as 0");
+                error(b.line, b.valueColumn + 1,
+                      quoted(v) + " has no digits after '%': it reads as 0");
             } else if (1 + n < v.size()) {
                 error(b.line, b.valueColumn + 1 + int(n),
                       quoted(v) + " is read as the integer " + v.substr(1, n) + "; the rest " +
@@ -547,9 +571,11 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
             return;
         }
         std::string fix = v.substr(1);
-        if (spec.kind != ParamKind::Number) fix = (spec.kind == ParamKind::Expression ? "(" + fix + ")" : "\"" + fix + "\"");
-        error(b.line, b.valueColumn, "a value starting with '%' binds an integer, but " + what +
-                                         ", which stays unset: write " + fix);
+        if (spec.kind != ParamKind::Number)
+            fix = (spec.kind == ParamKind::Expression ? "(" + fix + ")" : "\"" + fix + "\"");
+        error(b.line, b.valueColumn,
+              "a value starting with '%' binds an integer, but " + what +
+                  ", which stays unset: write " + fix);
         return;
     }
     if (isDigit(v[0])) {
@@ -564,8 +590,9 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
             return;
         }
         if (spec.kind == ParamKind::Integer) {
-            error(b.line, b.valueColumn, quoted(v) + " binds a number, but " + what +
-                                             ", which stays unset: write %" + v.substr(0, n));
+            error(b.line, b.valueColumn,
+                  quoted(v) + " binds a number, but " + what + ", which stays unset: write %" +
+                      v.substr(0, n));
             return;
         }
         if (spec.kind == ParamKind::Expression && n < v.size()) {
@@ -575,10 +602,11 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
                       " stays unset: write (" + v + ")");
             return;
         }
-        const std::string fix = spec.kind == ParamKind::Expression ? "(" + v + ")" : "\"" + v + "\"";
-        error(b.line, b.valueColumn, "the value starts with a digit, so it binds the number " +
-                                         number + ", but " + what + ", which stays unset: write " +
-                                         fix);
+        const std::string fix =
+            spec.kind == ParamKind::Expression ? "(" + v + ")" : "\"" + v + "\"";
+        error(b.line, b.valueColumn,
+              "the value starts with a digit, so it binds the number " + number + ", but " + what +
+                  ", which stays unset: write " + fix);
         return;
     }
     // A text.
@@ -586,17 +614,19 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
         std::string fix;
         const std::size_t n = numberLength(v, true);
         if (n > 0 && (v[0] == '+' || v[0] == '.') && n == v.size()) {
-            fix = spec.kind == ParamKind::Integer ? "; write %" + v
-                                                  : "; write " + (v[0] == '.' ? "0" + v : v.substr(1));
+            fix = spec.kind == ParamKind::Integer
+                      ? "; write %" + v
+                      : "; write " + (v[0] == '.' ? "0" + v : v.substr(1));
         } else if (spec.kind == ParamKind::Integer && n == v.size()) {
             fix = "; write %" + v;
         } else if (v[0] == '-' && n == v.size()) {
             fix = "; a number parameter cannot be negative in a script";
         } else {
-            fix = spec.kind == ParamKind::Integer ? "; write %N" : "; a number must start with a digit";
+            fix = spec.kind == ParamKind::Integer ? "; write %N"
+                                                  : "; a number must start with a digit";
         }
-        error(b.line, b.valueColumn, quoted(v) + " is read as a text, but " + what +
-                                         ", which stays unset" + fix);
+        error(b.line, b.valueColumn,
+              quoted(v) + " is read as a text, but " + what + ", which stays unset" + fix);
         return;
     }
     std::string text = v;
@@ -629,8 +659,10 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
             std::string message = "unknown word " + quoted(text) + " for " + quoted(b.name) +
                                   didYouMean(text, words) + "; " + d.type + " knows " +
                                   joinWords(words);
-            if (spec.required) error(b.line, column, message);
-            else warning(b.line, column, message);
+            if (spec.required)
+                error(b.line, column, message);
+            else
+                warning(b.line, column, message);
         }
         return;
     }
@@ -643,8 +675,8 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
 void ScriptChecker::checkTree(const std::string& rootName) {
     const int root = findInstance(rootName);
     if (root < 0) {
-        error(1, 1, "no instance named " + quoted(rootName) +
-                        ": the show has no root and draws nothing");
+        error(1, 1,
+              "no instance named " + quoted(rootName) + ": the show has no root and draws nothing");
     }
     const std::size_t n = instances_.size();
     // Visible range of each instance's local time, widened over all its parents; instances
@@ -666,8 +698,8 @@ void ScriptChecker::checkTree(const std::string& rootName) {
             if (shown.empty()) continue;
             Range local{shown.low - c.start, shown.high - c.start};
             Range& v = visible[std::size_t(l.child)];
-            Range merged = v.empty() ? local : Range{std::min(v.low, local.low),
-                                                     std::max(v.high, local.high)};
+            Range merged =
+                v.empty() ? local : Range{std::min(v.low, local.low), std::max(v.high, local.high)};
             if (merged.low != v.low || merged.high != v.high) {
                 v = merged;
                 changed = true;
@@ -696,13 +728,13 @@ void ScriptChecker::checkTree(const std::string& rootName) {
         if (root >= 0 && !reached[i]) {
             // A link that failed on its own line was reported there.
             if (named_.count(in.name)) continue;
-            warning(in.line, in.column, "instance " + quoted(in.name) +
-                                            " is never drawn: no addChild links it to " +
-                                            quoted(rootName));
+            warning(in.line, in.column,
+                    "instance " + quoted(in.name) + " is never drawn: no addChild links it to " +
+                        quoted(rootName));
         } else if (in.start > in.end) {
-            warning(in.line, in.column, "instance " + quoted(in.name) + " starts at " +
-                                            shortNumber(in.start) + ", after its end " +
-                                            shortNumber(in.end) + ": it is never drawn");
+            warning(in.line, in.column,
+                    "instance " + quoted(in.name) + " starts at " + shortNumber(in.start) +
+                        ", after its end " + shortNumber(in.end) + ": it is never drawn");
         }
     }
     // Links whose child window misses every moment the parent is drawn.

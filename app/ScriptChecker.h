@@ -40,8 +40,7 @@ public:
 
     // Checks the script text; shownName is the file as diagnostics name it, rootName the
     // instance the show starts from ("iDemo").
-    void check(const std::string& text, const std::string& shownName,
-               const std::string& rootName);
+    void check(const std::string& text, const std::string& shownName, const std::string& rootName);
 
     const std::vector<FileReference>& files() const { return files_; }
 
@@ -75,7 +74,7 @@ private:
         int column = 0;
     };
     struct Link {
-        int child = 0;   // index into instances_
+        int child = 0;  // index into instances_
         int parent = 0;
         int line = 0;
         int column = 0;
@@ -92,8 +91,8 @@ private:
     bool blockLine(const std::string& line, int number);
     void instanceLine(const std::vector<Token>& t, const std::string& line, int number);
     void childLine(const std::vector<Token>& t, const std::string& line, int number);
-    void bind(const std::string& name, int nameColumn, const std::string& value,
-              int valueColumn, int number);
+    void bind(const std::string& name, int nameColumn, const std::string& value, int valueColumn,
+              int number);
 
     void checkParameters(const Definition& d);
     void checkBinding(const Definition& d, const Binding& b, const ParamSpec& spec);
@@ -117,7 +116,7 @@ private:
     std::map<std::string, int> laterInstances_;    // name -> line of its first createInstance
     std::set<std::string> named_;  // words of lines reported as broken: links they may have meant
 
-    int block_ = -2;         // definition whose block is open: index, -1 an unusable one, -2 none
-    int blockLine_ = 0;      // line of the open block's definition
+    int block_ = -2;     // definition whose block is open: index, -1 an unusable one, -2 none
+    int blockLine_ = 0;  // line of the open block's definition
     bool stop_ = false;
 };

@@ -56,10 +56,14 @@ std::string lastNonEmptyLine(const std::string& text) {
 
 const char* contentName(ParamContent content) {
     switch (content) {
-    case ParamContent::ImageFile: return "image";
-    case ParamContent::ObjectFile: return "object";
-    case ParamContent::SceneFile: return "scene file";
-    default: return "file";
+    case ParamContent::ImageFile:
+        return "image";
+    case ParamContent::ObjectFile:
+        return "object";
+    case ParamContent::SceneFile:
+        return "scene file";
+    default:
+        return "file";
     }
 }
 }  // namespace
@@ -130,15 +134,15 @@ void ShowChecker::checkFile(const FileReference& file) {
             if (!problem.empty()) problems.push_back(problem);
         } else if (file.content == ParamContent::ObjectFile) {
             const std::string bytes = readFile(path, kMaxObjectBytes);
-            problems = lwobProblems(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                    bytes.size());
+            problems =
+                lwobProblems(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         }
         decoded_[key] = problems;
         if (file.content == ParamContent::SceneFile && problems.empty()) checkScene(path);
     }
     for (const std::string& problem : problems) {
-        std::string message = contentName(file.content) + std::string(" '") + file.name +
-                              "': " + problem;
+        std::string message =
+            contentName(file.content) + std::string(" '") + file.name + "': " + problem;
         if (file.name.find_last_not_of(" \t") + 1 != file.name.size()) {
             message += " (the name ends in blanks, which are part of it)";
         }
@@ -175,8 +179,10 @@ std::string ShowChecker::imageProblem(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     const bool jpegName = dot != std::string::npos && path.substr(dot) == ".jpg";
     if (jpegName || reason.empty()) {
-        if (!jpegRefusal.empty()) reason = jpegRefusal.substr(jpegRefusal.rfind(": ") + 2);
-        else if (!jpeg.empty()) reason = jpeg;
+        if (!jpegRefusal.empty())
+            reason = jpegRefusal.substr(jpegRefusal.rfind(": ") + 2);
+        else if (!jpeg.empty())
+            reason = jpeg;
     }
     if (reason.empty()) reason = "neither a TGA (true colour, 16, 24 or 32 bits) nor a JPEG image";
     return "cannot decode: " + reason;

@@ -21,7 +21,8 @@ const ParamSpecs& fxKnarkPlattaParams() {
          "how the particle texture combines: replacing, additive, modulating; any other "
          "word: modulating",
          ParamContent::Word, "replacing additive modulating"},
-        {"object2", K::Text, false, init, "second LightWave object; none: no second object", ParamContent::ObjectFile},
+        {"object2", K::Text, false, init, "second LightWave object; none: no second object",
+         ParamContent::ObjectFile},
         {"textureFilename2", K::Text, false, init,
          "texture of the second object, sphere-mapped; none: drawn lit, untextured",
          ParamContent::ImageFile},

@@ -22,7 +22,8 @@ const ParamSpecs& fxSyncedTunnelParams() {
          "how the particle texture combines: replacing, additive, modulating; any other "
          "word: modulating",
          ParamContent::Word, "replacing additive modulating"},
-        {"object2", K::Text, false, init, "second LightWave object; none: no second object", ParamContent::ObjectFile},
+        {"object2", K::Text, false, init, "second LightWave object; none: no second object",
+         ParamContent::ObjectFile},
         {"textureFilename2", K::Text, false, init,
          "texture of the second object, sphere-mapped; none: drawn lit, untextured",
          ParamContent::ImageFile},
@@ -32,11 +33,13 @@ const ParamSpecs& fxSyncedTunnelParams() {
          ParamContent::Word, "replacing additive modulating"},
         {"depth", K::Integer, true, frame, "number of object rings"},
         {"length", K::Number, true, frame, "length of the tunnel along z"},
-        {"speed", K::Number, true, frame, "speed of the rings towards the camera, units per second"},
+        {"speed", K::Number, true, frame,
+         "speed of the rings towards the camera, units per second"},
         {"radius", K::Number, true, frame, "radius of the object rings"},
         {"n", K::Number, true, frame, "objects per ring; must be positive"},
         {"pDepth", K::Integer, true, frame, "number of particle rings; at least 1"},
-        {"pSpeed", K::Number, true, frame, "half the speed of the particle rings away from the camera"},
+        {"pSpeed", K::Number, true, frame,
+         "half the speed of the particle rings away from the camera"},
         {"pRadius", K::Number, true, frame, "radius of the particle rings"},
     };
     return table;

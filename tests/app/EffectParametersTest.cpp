@@ -4,7 +4,6 @@
 // table row that is never read.
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <deque>
@@ -123,13 +122,22 @@ TEST_F(EffectParameters, EveryBuiltTypeReadsWhatItsTableLists) {
                     break;
                 case ParamKind::Text:
                     switch (p.content) {
-                    case ParamContent::ImageFile: texts.push_back(files.path("a.tga")); break;
-                    case ParamContent::ObjectFile: texts.push_back(files.path("a.lwo")); break;
-                    case ParamContent::SceneFile: texts.push_back(files.path("a.scene")); break;
-                    case ParamContent::Word:
-                        texts.push_back(std::string(p.words).substr(0, std::string(p.words).find(' ')));
+                    case ParamContent::ImageFile:
+                        texts.push_back(files.path("a.tga"));
                         break;
-                    case ParamContent::Plain: texts.push_back("x"); break;
+                    case ParamContent::ObjectFile:
+                        texts.push_back(files.path("a.lwo"));
+                        break;
+                    case ParamContent::SceneFile:
+                        texts.push_back(files.path("a.scene"));
+                        break;
+                    case ParamContent::Word:
+                        texts.push_back(
+                            std::string(p.words).substr(0, std::string(p.words).find(' ')));
+                        break;
+                    case ParamContent::Plain:
+                        texts.push_back("x");
+                        break;
                     }
                     effect->setTextParam(p.name, texts.back().c_str());
                     break;
@@ -189,7 +197,9 @@ TEST(EffectParameterTables, AreWellFormed) {
                 << prototype->typeName() << " lists '" << p.name << "' twice";
             EXPECT_NE(std::string(p.meaning), "") << p.name;
             EXPECT_EQ(p.content == ParamContent::Word, p.words != nullptr) << p.name;
-            if (p.content != ParamContent::Plain) EXPECT_EQ(p.kind, ParamKind::Text) << p.name;
+            if (p.content != ParamContent::Plain) {
+                EXPECT_EQ(p.kind, ParamKind::Text) << p.name;
+            }
         }
         EXPECT_EQ(prototype->clone()->parameters().size(), prototype->parameters().size());
     }

@@ -2,10 +2,7 @@
 // project's readers and reported where the script names them; the music is decoded too; a
 // sound folder prints only the summary; the bundled show checks clean. Also `vantar types`.
 
-#include "app/ShowChecker.h"
-
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <cstdint>
@@ -15,6 +12,7 @@
 #include <vector>
 
 #include "app/CheckCommand.h"
+#include "app/ShowChecker.h"
 #include "framework/Output.h"
 
 namespace {
@@ -139,10 +137,10 @@ TEST(ShowChecker, FilesAreDecodedAndReportedWhereTheScriptNamesThem) {
 
 TEST(ShowChecker, MissingScriptAndMusic) {
     Folder folder;
-    EXPECT_EQ(check(folder), (std::vector<std::string>{
-                                 "iDemo.txt: error: cannot read the script: No such file or "
-                                 "directory",
-                                 "data/mean.mp3: error: music: No such file or directory"}));
+    EXPECT_EQ(check(folder),
+              (std::vector<std::string>{"iDemo.txt: error: cannot read the script: No such file or "
+                                        "directory",
+                                        "data/mean.mp3: error: music: No such file or directory"}));
 }
 
 TEST(ShowChecker, WarningsFailOnlyWhenStrict) {
@@ -171,12 +169,12 @@ TEST(ShowChecker, BundledShowIsClean) {
 TEST(ShowChecker, TypesListsEveryTypeWithItsParameters) {
     std::string out;
     EXPECT_EQ(runCommand({"vantar", "types"}, &out), 0);
-    for (const char* type :
-         {"FxScriptedScene", "FxGLLayerObject", "FxRenderParticleSwarm",
-          "FxAsmParticles", "FxDrawSpectrum", "FxShellObjects", "FxBallFuck", "FxSyncedTunnel",
-          "FxJumpingBoxes", "FxKnarkPlatta"}) {
+    for (const char* type : {"FxScriptedScene", "FxGLLayerObject", "FxRenderParticleSwarm",
+                             "FxAsmParticles", "FxDrawSpectrum", "FxShellObjects", "FxBallFuck",
+                             "FxSyncedTunnel", "FxJumpingBoxes", "FxKnarkPlatta"}) {
         EXPECT_NE(out.find("\n" + std::string(type) + "\n"), std::string::npos)
-            << type << " missing from:\n" << out;
+            << type << " missing from:\n"
+            << out;
     }
     const std::string plain = "Effect\n  (no parameters)\n";
     EXPECT_EQ(out.compare(0, plain.size(), plain), 0) << out;
@@ -197,7 +195,8 @@ namespace {
 // The README's effect reference is the output of `vantar types`, word for word.
 TEST(ShowChecker, ReadmeReferenceIsTheTypesOutput) {
     std::ifstream in(std::string(VANTAR_SOURCE_DIR) + "/README.md");
-    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string readme((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     std::string out;
     ASSERT_EQ(runCommand({"vantar", "types"}, &out), 0);
     EXPECT_NE(readme.find("```\n" + out + "```\n"), std::string::npos)
@@ -217,17 +216,19 @@ TEST(ShowChecker, SceneFilesAndTheirObjectsAreChecked) {
     std::string body = "LWOB" + std::string("PNTS\0\0\0\x24", 8) + std::string(36, '\0') +
                        std::string("POLS\0\0\0\x0a", 8) + pols;
     folder.write("data/bad.lwo", "FORM" + std::string("\0\0\0", 3) + char(body.size()) + body);
-    folder.write("scene.txt", "Material\nname m\ntexture data/a.tga additive environment\nEnd\n"
-                              "MeshObject\nname ball\nmesh data/bad.lwo\nmaterial m\nEnd\n"
-                              "MeshObject\nname box\nmesh data/none.lwo\nmaterial mm\nEnd\n");
-    folder.write("iDemo.txt", "defineEffect g as Effect\nend\n"
-                              "defineEffect sc as FxScriptedScene\n"
-                              "    scriptFileName : scene.txt\nend\n"
-                              "defineEffect sc2 as FxScriptedScene\n"
-                              "    scriptFileName : scene2.txt\nend\n"
-                              "createInstance of g as iDemo at 0 200\n"
-                              "createInstance of sc as s at 0 10\naddChild s to iDemo\n"
-                              "createInstance of sc2 as s2 at 0 10\naddChild s2 to iDemo\n");
+    folder.write("scene.txt",
+                 "Material\nname m\ntexture data/a.tga additive environment\nEnd\n"
+                 "MeshObject\nname ball\nmesh data/bad.lwo\nmaterial m\nEnd\n"
+                 "MeshObject\nname box\nmesh data/none.lwo\nmaterial mm\nEnd\n");
+    folder.write("iDemo.txt",
+                 "defineEffect g as Effect\nend\n"
+                 "defineEffect sc as FxScriptedScene\n"
+                 "    scriptFileName : scene.txt\nend\n"
+                 "defineEffect sc2 as FxScriptedScene\n"
+                 "    scriptFileName : scene2.txt\nend\n"
+                 "createInstance of g as iDemo at 0 200\n"
+                 "createInstance of sc as s at 0 10\naddChild s to iDemo\n"
+                 "createInstance of sc2 as s2 at 0 10\naddChild s2 to iDemo\n");
     EXPECT_EQ(check(folder),
               (std::vector<std::string>{
                   "iDemo.txt:7:22: error: scene file 'scene2.txt': No such file or directory",
