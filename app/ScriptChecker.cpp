@@ -199,10 +199,11 @@ void ScriptChecker::statement(const std::string& line, int number) {
     const std::size_t tab = line.find('\t');
     if (tab != std::string::npos) {
         const std::vector<Token> fixed = tokens(line, true);
+        if (fixed[0].text[0] == '#') return;  // a comment indented with a tab: does nothing
         if (isKeyword(fixed[0].text)) {
             error(number, int(tab) + 1,
                   "tab character: only spaces separate words and indent lines, so the "
-                  "reader does not see this " +
+                  "reader misreads this " +
                       quoted(fixed[0].text) + " line");
             t = fixed;
         }
@@ -563,7 +564,7 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
             if (n == 0) {
                 error(b.line, b.valueColumn + 1,
                       quoted(v) + " has no digits after '%': it reads as 0");
-            } else if (1 + n < v.size()) {
+            } else if (1 + n < v.find_last_not_of(' ') + 1) {
                 error(b.line, b.valueColumn + 1 + int(n),
                       quoted(v) + " is read as the integer " + v.substr(1, n) + "; the rest " +
                           quoted(v.substr(1 + n)) + " is dropped");
@@ -582,7 +583,7 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
         const std::size_t n = numberLength(v, false);
         const std::string number = shortNumber(ScriptTokenizer::decimalPrefix(v.c_str()));
         if (spec.kind == ParamKind::Number) {
-            if (n < v.size()) {
+            if (n < v.find_last_not_of(' ') + 1) {  // trailing blanks do no harm
                 error(b.line, b.valueColumn + int(n),
                       quoted(v) + " is read as the number " + number + "; the rest " +
                           quoted(v.substr(n)) + " is dropped");
@@ -659,6 +660,9 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
             std::string message = "unknown word " + quoted(text) + " for " + quoted(b.name) +
                                   didYouMean(text, words) + "; " + d.type + " knows " +
                                   joinWords(words);
+            if (text.find_last_not_of(" \t") + 1 != text.size()) {
+                message += " (blanks after the word are part of it)";
+            }
             if (spec.required)
                 error(b.line, column, message);
             else

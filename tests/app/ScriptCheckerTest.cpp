@@ -57,7 +57,7 @@ const Case kCases[] = {
     {"tabSeparatesStatement",
      kRoot + kLayer + "createInstance of sky as s at 0 10\naddChild\ts to iDemo\n",
      {"iDemo.txt:9:9: error: tab character: only spaces separate words and indent lines, so the "
-      "reader does not see this 'addChild' line"}},
+      "reader misreads this 'addChild' line"}},
     {"tabIndentsParameter",
      kRoot + kSky + "\talpha : t\nend\n" + kUse,
      {"iDemo.txt:6:1: error: tab character in the parameter name: it binds '\\talpha', which no "
@@ -265,6 +265,19 @@ const Case kCases[] = {
     {"crlfLineEnds",
      "defineEffect g as Effect\r\nend\r\ncreateInstance of g as iDemo at 0 200\r\n",
      {}},
+    // Harmless forms that must not be reported: a comment indented with a tab or spaces, a
+    // number with blanks after it, an expression in quotes, negative instance times.
+    {"harmlessForms",
+     "\t# a comment\n  # another\n" + kRoot +
+         "defineEffect p as FxRenderParticleSwarm\n    image : data/p.tga\n"
+         "    particleSize : 2.5  \n    textureFilename : \"data/p.tga\"\nend\n"
+         "createInstance of p as s at -5 10\naddChild s to iDemo\n",
+     {}},
+    {"wordWithBlanksAfterIt",
+     kRoot + kSky + "    alpha : t\n    transparency : additive \nend\n" + kUse,
+     {"iDemo.txt:7:20: warning: unknown word 'additive ' for 'transparency' (did you mean "
+      "'additive'?); FxGLLayerObject knows solid, additive or modulating (blanks after the word "
+      "are part of it)"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptCheckerCases, ::testing::ValuesIn(kCases),
