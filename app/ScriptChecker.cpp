@@ -334,11 +334,16 @@ bool ScriptChecker::blockLine(const std::string& line, int number) {
         valueStart = line.find_first_not_of(" \t", std::size_t(fixed[1].column));
     }
     if (tab != std::string::npos && (valueStart == std::string::npos || tab < valueStart)) {
-        if (t.size() >= 2 && t[1].text == ":") {
+        const std::size_t nameTab = t[0].text.find('\t');
+        if (t.size() >= 2 && t[1].text == ":" && nameTab != std::string::npos) {
             error(number, int(tab) + 1,
                   "tab character in the parameter name: it binds " +
-                      quoted(std::string(t[0].text).replace(t[0].text.find('\t'), 1, "\\t")) +
+                      quoted(std::string(t[0].text).replace(nameTab, 1, "\\t")) +
                       ", which no effect reads; indent with spaces");
+        } else if (t.size() >= 2 && t[1].text == ":") {
+            error(number, int(tab) + 1,
+                  "tab character before the value: the reader keeps it as part of the value; "
+                  "separate with spaces");
         } else if (fixed.size() >= 2 && fixed[1].text == ":") {
             error(number, int(tab) + 1, "tab character: only spaces separate words" + breaks);
         } else if (valueStart == std::string::npos && fixed.size() >= 2 &&
@@ -375,8 +380,8 @@ bool ScriptChecker::blockLine(const std::string& line, int number) {
         return false;
     }
     // The value: everything after the spaces that follow ':'.
-    std::size_t v = std::size_t(t[1].column);  // index just after ':'
-    while (v < line.size() && line[v] == ' ') ++v;
+    std::size_t v = std::size_t(t[1].column);                            // index just after ':'
+    while (v < line.size() && (line[v] == ' ' || line[v] == '\t')) ++v;  // tabs reported above
     if (v >= line.size()) {
         error(number, t[1].column + 1,
               "no value after ':': nothing is bound "

@@ -278,6 +278,10 @@ const Case kCases[] = {
      {"iDemo.txt:7:20: warning: unknown word 'additive ' for 'transparency' (did you mean "
       "'additive'?); FxGLLayerObject knows solid, additive or modulating (blanks after the word "
       "are part of it)"}},
+    {"tabBeforeValue",
+     kRoot + kSky + "    alpha : \tt\nend\n" + kUse,
+     {"iDemo.txt:6:13: error: tab character before the value: the reader keeps it as part of "
+      "the value; separate with spaces"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptCheckerCases, ::testing::ValuesIn(kCases),
