@@ -70,3 +70,8 @@ int runSubcommand(int argc, char** argv) {
     if (command == "types" && argc == 2) return types();
     return usage();
 }
+
+bool isCheckSubcommand(const char* word) {
+    const std::string command = word ? word : "";
+    return command == "check" || command == "types";
+}

@@ -1,6 +1,7 @@
 // vantar: plays the show described by "iDemo.txt" in the working folder, with the music
 // "data/mean.mp3", in one full-screen window, until Escape or 170 seconds.
-// With arguments: "vantar check [FOLDER]" and "vantar types" (app/CheckCommand.h).
+// `vantar check [FOLDER] [--strict]` checks a show instead, `vantar types` lists the effect
+// types (app/CheckCommand.h); any other command line plays the show as before.
 
 #include <memory>
 
@@ -14,7 +15,8 @@
 #include "render/GLRenderDevice.h"
 
 int main(int argc, char** argv) {
-    if (argc > 1) return runSubcommand(argc, argv);
+    if (argc >= 2 && isCheckSubcommand(argv[1])) return runSubcommand(argc, argv);
+
     // Everything made here lives until the process exits (status 1, from a callback);
     // exit does not unwind main, so nothing is torn down while the show could still run.
     auto device = std::make_unique<GLRenderDevice>();  // before the window: no GL context yet
