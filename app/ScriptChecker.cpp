@@ -429,6 +429,7 @@ void ScriptChecker::instanceLine(const std::vector<Token>& t, const std::string&
     in.name = t[4].text;
     in.line = number;
     in.column = t[4].column;
+    in.timeColumn = t[6].column;
     for (int k = 6; k <= 7; ++k) {
         const std::string& token = t[std::size_t(k)].text;
         const std::size_t n = numberLength(token, true);
@@ -741,7 +742,7 @@ void ScriptChecker::checkTree(const std::string& rootName) {
                     "instance " + quoted(in.name) + " is never drawn: no addChild links it to " +
                         quoted(rootName));
         } else if (in.start > in.end) {
-            warning(in.line, in.column,
+            warning(in.line, in.timeColumn,
                     "instance " + quoted(in.name) + " starts at " + shortNumber(in.start) +
                         ", after its end " + shortNumber(in.end) + ": it is never drawn");
         }
@@ -753,11 +754,12 @@ void ScriptChecker::checkTree(const std::string& rootName) {
         const Instance& parent = instances_[std::size_t(l.parent)];
         if (root < 0 || !reached[std::size_t(l.parent)] || p.empty() || c.start > c.end) continue;
         if (c.end < p.low || c.start > p.high) {
-            warning(l.line, l.column,
-                    quoted(c.name) + " (" + shortNumber(c.start) + " to " + shortNumber(c.end) +
-                        ") lies outside the time " + quoted(parent.name) + " is drawn (" +
-                        shortNumber(p.low) + " to " + shortNumber(p.high) +
-                        " in its local time): it is never visible there");
+            warning(c.line, c.timeColumn,
+                    "the window of " + quoted(c.name) + " (" + shortNumber(c.start) + " to " +
+                        shortNumber(c.end) + ") lies outside the time " + quoted(parent.name) +
+                        " is drawn (" + shortNumber(p.low) + " to " + shortNumber(p.high) +
+                        " in its local time; linked at line " + std::to_string(l.line) +
+                        "): it is never visible there");
         }
     }
 }

@@ -71,7 +71,8 @@ private:
         float start = 0;
         float end = 0;
         int line = 0;
-        int column = 0;
+        int column = 0;      // of the name
+        int timeColumn = 0;  // of the start time
     };
     struct Link {
         int child = 0;  // index into instances_

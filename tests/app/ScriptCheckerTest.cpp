@@ -137,15 +137,15 @@ const Case kCases[] = {
      kRoot + kLayer +
          "createInstance of g as part at 10 20\naddChild part to iDemo\n"
          "createInstance of sky as s at 12 15\naddChild s to part\n",
-     {"iDemo.txt:11:10: warning: 's' (12 to 15) lies outside the time 'part' is drawn (0 to 10 in "
-      "its local time): it is never visible there"}},
+     {"iDemo.txt:10:31: warning: the window of 's' (12 to 15) lies outside the time 'part' is "
+      "drawn (0 to 10 in its local time; linked at line 11): it is never visible there"}},
     {"childAfterShowEnd",
      kRoot + kLayer + "createInstance of sky as s at 180 190\naddChild s to iDemo\n",
-     {"iDemo.txt:9:10: warning: 's' (180 to 190) lies outside the time 'iDemo' is drawn (0 to 170 "
-      "in its local time): it is never visible there"}},
+     {"iDemo.txt:8:31: warning: the window of 's' (180 to 190) lies outside the time 'iDemo' is "
+      "drawn (0 to 170 in its local time; linked at line 9): it is never visible there"}},
     {"startsAfterEnd",
      kRoot + kLayer + "createInstance of sky as s at 10 5\naddChild s to iDemo\n",
-     {"iDemo.txt:8:26: warning: instance 's' starts at 10, after its end 5: it is never drawn"}},
+     {"iDemo.txt:8:31: warning: instance 's' starts at 10, after its end 5: it is never drawn"}},
     {"lineTooLong",
      kRoot + kLayer + kUse + "# " + std::string(210, 'x') + "\n",
      {"iDemo.txt:10:200: error: line is 212 characters long: the reader takes its first 199 and "
