@@ -736,8 +736,12 @@ void ScriptChecker::checkTree(const std::string& rootName) {
         if (int(i) == root) continue;
         if (findInstance(in.name) != int(i)) continue;  // a duplicate, reported already
         if (root >= 0 && !reached[i]) {
-            // A link that failed on its own line was reported there.
+            // A link that failed on its own line was reported there; below an unreached
+            // instance only that one is reported.
             if (named_.count(in.name)) continue;
+            const bool hasParent = std::any_of(links_.begin(), links_.end(),
+                                               [i](const Link& l) { return l.child == int(i); });
+            if (hasParent) continue;
             warning(in.line, in.column,
                     "instance " + quoted(in.name) + " is never drawn: no addChild links it to " +
                         quoted(rootName));

@@ -282,6 +282,11 @@ const Case kCases[] = {
      kRoot + kSky + "    alpha : \tt\nend\n" + kUse,
      {"iDemo.txt:6:13: error: tab character before the value: the reader keeps it as part of "
       "the value; separate with spaces"}},
+    {"unreachedGroup",
+     kRoot + kLayer +
+         "createInstance of g as part at 0 10\ncreateInstance of sky as s at 0 5\n"
+         "addChild s to part\n",
+     {"iDemo.txt:8:24: warning: instance 'part' is never drawn: no addChild links it to 'iDemo'"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptCheckerCases, ::testing::ValuesIn(kCases),
