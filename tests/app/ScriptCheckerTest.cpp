@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -291,5 +292,58 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptCheckerCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The bundled show's script with problems planted in it: each is reported at its line, and
+// nothing else is.
+TEST(ScriptChecker, FindsEveryProblemPlantedInTheBundledShow) {
+    std::ifstream in(std::string(VANTAR_SOURCE_DIR) + "/demo/iDemo.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GT(lines.size(), 100u);
+    // Replaces the first line equal to from (after the line `after`, when given) and
+    // returns its 1-based number.
+    auto plant = [&](const std::string& from, const std::string& to,
+                     const std::string& after = "") {
+        std::size_t i = 0;
+        if (!after.empty()) {
+            while (i < lines.size() && lines[i] != after) ++i;
+        }
+        while (i < lines.size() && lines[i] != from) ++i;
+        EXPECT_LT(i, lines.size()) << from;
+        if (i < lines.size()) lines[i] = to;
+        return std::to_string(i + 1);
+    };
+    std::vector<std::string> expected;
+    expected.push_back("iDemo.txt:" + plant("    alpha : min(t/4,1)", "\talpha : min(t/4,1)") +
+                       ":1: error: tab character in the parameter name: it binds '\\talpha', "
+                       "which no effect reads; indent with spaces");
+    expected.push_back("iDemo.txt:" + plant("end", "end ", "defineEffect sky as FxGLLayerObject") +
+                       ":4: error: 'end' followed by blanks does not close the block: the reader "
+                       "stops the block here ('invalid operator!', then it waits for a key) and "
+                       "ignores the rest of the block");
+    expected.push_back("iDemo.txt:" + plant("    uscroll : t*0.05", "    uscrol : t*0.05") +
+                       ":5: warning: FxGLLayerObject never reads 'uscrol' (did you mean "
+                       "'uscroll'?)");
+    expected.push_back("iDemo.txt:" + plant("    alpha : (0.25)", "    alpha : (0.25") +
+                       ":18: error: expression for 'alpha' does not compile: Missing ')'");
+    expected.push_back(
+        "iDemo.txt:" + plant("addChild bdGrain to breakdown", "addChild bdGrian to breakdown") +
+        ":10: error: no instance 'bdGrian' (did you mean 'bdGrain'?): the link "
+        "is not made");
+    const std::string flash = plant("createInstance of flash as outroFlash at 0 1.5",
+                                    "createInstance of flash as outroFlash at 20 21.5");
+    const std::string link = plant("addChild outroFlash to outro", "addChild outroFlash to outro");
+    expected.push_back("iDemo.txt:" + flash +
+                       ":42: warning: the window of 'outroFlash' (20 to 21.5) lies outside the "
+                       "time 'outro' is drawn (0 to 12.5 in its local time; linked at line " +
+                       link + "): it is never visible there");
+    std::string script;
+    for (const std::string& line : lines) script += line + "\n";
+    EXPECT_EQ(check(script), expected);
+}
 
 }  // namespace
