@@ -123,12 +123,11 @@ void SceneChecker::check(const std::string& text, const std::string& shownName) 
 
         const std::size_t limit = block_ == Block::None ? kMaxTopLine : kMaxBlockLine;
         if (line.size() > limit) {
-            error(number, int(limit) + 1,
-                  "line is " + std::to_string(line.size()) +
-                      " characters long; the scene "
-                      "reader takes at most " +
-                      std::to_string(limit) +
-                      (block_ == Block::None ? " at top level" : " in a block"));
+            warning(number, int(limit) + 1,
+                    "line is " + std::to_string(line.size()) +
+                        " characters long, over the scene format's limit of " +
+                        std::to_string(limit) +
+                        (block_ == Block::None ? " at top level" : " in a block"));
         }
         if (block_ != Block::None) {
             // A block keyword where "End" is missing.

@@ -131,6 +131,13 @@ const Case kCases[] = {
      {"s.scene:9:1: error: tab character: only spaces separate words and indent lines in a scene "
       "file"}},
     {"endCaseDoesNotMatter", "Material\nname m\nEND\nbAh\nnothing here is read\n", {}},
+    {"linesTooLong",
+     "# " + std::string(200, 'x') + "\nMotion\nname spin\norientation.y t*90" +
+         std::string(240, ' ') + "\nEnd\n",
+     {"s.scene:1:200: warning: line is 202 characters long, over the scene format's limit of "
+      "199 at top level",
+      "s.scene:4:255: warning: line is 258 characters long, over the scene format's limit of "
+      "254 in a block"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(SceneFiles, SceneCheckerCases, ::testing::ValuesIn(kCases),
