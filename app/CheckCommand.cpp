@@ -9,10 +9,9 @@
 namespace {
 int usage() {
     Output::errorf(
-        "usage: vantar                        play the show in this folder\n"
-        "       vantar check [FOLDER] [--strict]  report every problem of a show\n"
-        "       vantar types                  list the effect types and their "
-        "parameters");
+        "usage: vantar                              play the show in this folder\n"
+        "       vantar check [FOLDER] [--strict]    report every problem of a show\n"
+        "       vantar types                        list the effect types and their parameters");
     return 2;
 }
 

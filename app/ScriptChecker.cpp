@@ -167,17 +167,15 @@ void ScriptChecker::check(const std::string& text, const std::string& shownName,
         }
         if (line.size() > kMaxLine && !cut) {
             error(number, int(kMaxLine) + 1,
-                  "line is " + std::to_string(line.size()) +
-                      " characters long: the reader "
-                      "takes its first " +
-                      std::to_string(kMaxLine) +
-                      " and stops reading the "
-                      "file here, so nothing after this line is read");
+                  "line is " + std::to_string(line.size()) + " characters long: the reader " +
+                      "takes its first " + std::to_string(kMaxLine) + " and stops reading " +
+                      "the file here, so nothing after this line is read");
             cut = true;
         }
         const bool inBlock = block_ != -2;
-        if (!lineEnd && (inBlock ? line != "end" : !skippedLine(line)) &&
-            tokens(line, true).size() > 0 && !(tokens(line, true)[0].text == "bah")) {
+        const std::vector<Token> words = tokens(line, true);
+        if (!lineEnd && (inBlock ? line != "end" : !skippedLine(line)) && !words.empty() &&
+            words[0].text != "bah") {
             error(number, int(line.size()) + 1,
                   "the last line has no line end, so the reader does not run it");
         }
