@@ -322,6 +322,15 @@ TEST_F(MusicPlayerTest, BundledTrackAnnouncesTheLengthThatDecodes) {
     player.prefetch(path);
     player.load(path);
     EXPECT_EQ(capture.out(), "streaming file [" + std::to_string(whole.frames() * whole.channels * 2) + " bytes]");
+    // Playing and reading spectra all over the track while the rest of it decodes (the
+    // output runs: the mixer reads it from the audio thread at the same time).
+    player.play();
+    StoppedClock clock;
+    float values[MusicPlayer::kSpectrumSize];
+    for (int i = 0; i < 200; ++i) {
+        clock.t = i * 0.9;
+        player.getSpectrum(values);
+    }
     player.waitUntilDecoded();
     const DecodedAudio track = player.audioOutput().streamAudio();
     EXPECT_EQ(track.frames(), whole.frames());
