@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <lame/lame.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -101,8 +102,11 @@ private:
     ShowClock* previous_;
 };
 
+// The test runner starts each test of this file as a process of its own, several at once:
+// each process writes its fixtures under names of its own, so that one process never reads
+// a file another is rewriting or has removed.
 std::string writeFixture(const std::string& name, const std::vector<unsigned char>& bytes) {
-    std::string path = ::testing::TempDir() + "vantar_music_" + name;
+    std::string path = ::testing::TempDir() + "vantar_music_" + std::to_string(getpid()) + "_" + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
