@@ -42,9 +42,7 @@ bool Expression::compileChecked(const std::string& text, std::string* message, i
     return ok_;
 }
 
-void Expression::optimize() {
-    if (ok_) parser_.Optimize();
-}
+void Expression::optimize() {}
 
 float Expression::eval(float t) const {
     if (!ok_) return 0.0f;

@@ -17,7 +17,10 @@ public:
     // Compiles text without any message; on failure *message gets the parser's message and
     // *position the 0-based index in text where it stopped (0 for an empty text).
     bool compileChecked(const std::string& text, std::string* message, int* position);
-    // Runs the library's optimisation step (no effect on a failed compile).
+    // Kept for callers written against the optimising parser; does nothing. The library's
+    // Optimize() can loop forever on ordinary input (a tiny constant raised to a negative
+    // power of t, "1e-320^-t") and offers no way to bound it, so it is never called:
+    // expressions are evaluated as parsed (FrameworkBench measures what that costs).
     void optimize();
     // Value at time t (widened to double), narrowed to float; 0 when compilation failed
     // or nothing was compiled.
