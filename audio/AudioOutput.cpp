@@ -137,7 +137,6 @@ bool AudioOutput::streamPlay(std::uint32_t stream, bool loop) {
     cursor_ = 0;
     looping_ = loop;
     playing_ = true;
-    playStart_ = std::chrono::steady_clock::now();
     SDL_UnlockAudioDevice(device_);
     return true;
 }
@@ -147,17 +146,21 @@ bool AudioOutput::setVolume(int volume) {
     return device_ != 0;
 }
 
-bool AudioOutput::getFft512(std::uint32_t stream, float* out) const {
+std::int64_t AudioOutput::framePosition(double seconds, int rate) {
+    if (!(seconds > 0) || rate <= 0) return 0;  // also NaN
+    const double frames = std::floor(seconds * rate);
+    // Far beyond any show; keeps the conversion defined.
+    constexpr double kLimit = 9.0e15;
+    return static_cast<std::int64_t>(frames < kLimit ? frames : kLimit);
+}
+
+bool AudioOutput::getFft512(std::uint32_t stream, double seconds, float* out) const {
     if (stream == 0 || stream != stream_ || !playing_) {
         std::memset(out, 0, sizeof(float) * Spectrum::kBins);
         return false;
     }
     const std::int64_t frames = audio_.frames();
-    std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                          std::chrono::steady_clock::now() - playStart_).count();
-    if (ns < 0) ns = 0;
-    // seconds * rate + the fraction's frames, so long runs cannot overflow.
-    std::int64_t position = (ns / 1000000000) * rate_ + (ns % 1000000000) * rate_ / 1000000000;
+    std::int64_t position = framePosition(seconds, rate_);
     if (!looping_ && position > frames) position = frames;
     else if (frames > 0) position %= frames;
     spectrum_.compute(audio_, position, out);

@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -64,7 +64,6 @@ public:
     bool start();
 
     // Plays the stream from its start; loop: restart at the end instead of stopping.
-    // The playing position for the spectrum counts from this call on the wall clock.
     bool streamPlay(std::uint32_t stream, bool loop);
 
     // Master volume 0..100 (values outside are clamped), applied by the mixing callback
@@ -72,11 +71,14 @@ public:
     bool setVolume(int volume);
     int volume() const { return volume_.load(); }
 
-    // Fills Spectrum::kBins magnitudes of the 512 output frames that end at the current
-    // playing position: the wall-clock time since streamPlay() (steady_clock), times the
-    // output rate, modulo the stream length. Zeros and false for an unknown stream or one
-    // that is not playing. No allocation.
-    bool getFft512(std::uint32_t stream, float* out) const;
+    // Fills Spectrum::kBins magnitudes of the 512 output frames that end at the playing
+    // position `seconds` into the stream: seconds times the output rate (whole frames),
+    // modulo the stream length for a looping stream, held at its end for a one-shot one.
+    // The caller owns the time (the show clock); this layer keeps none. Zeros and false
+    // for an unknown stream or one that is not playing. No allocation.
+    bool getFft512(std::uint32_t stream, double seconds, float* out) const;
+    // The frame position getFft512 reads at `seconds` (before the loop is applied).
+    static std::int64_t framePosition(double seconds, int rate);
 
     // Closes the device and drops this layer's hold on SDL's audio (another output keeps
     // its own); safe to call more than once and whether or not init() succeeded.
@@ -115,7 +117,6 @@ private:
     SyncProc syncProc_ = nullptr;
     void* syncUser_ = nullptr;
     std::uint32_t sync_ = 0;
-    std::chrono::steady_clock::time_point playStart_;
 
     std::atomic<int> volume_{100};   // 0..100
     Spectrum spectrum_;

@@ -1,6 +1,7 @@
 #include "audio/MusicPlayer.h"
 
 #include "framework/Output.h"
+#include "framework/ShowClock.h"
 
 #include <cinttypes>
 #include <cstring>
@@ -54,7 +55,9 @@ void MusicPlayer::setVolume(int volume) { output_.setVolume(volume); }
 
 void MusicPlayer::getSpectrum(float* values) {
     if (!values) return;
-    if (stream_ == 0 || !output_.getFft512(stream_, values))
+    const ShowClock* clock = currentClock();
+    const double t = clock ? clock->now() : 0.0;
+    if (stream_ == 0 || !output_.getFft512(stream_, t, values))
         std::memset(values, 0, sizeof(float) * kSpectrumSize);
 }
 

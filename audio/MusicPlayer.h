@@ -29,10 +29,14 @@ public:
     // "error, stream is null!\n" and nothing plays.
     void play();
     void setVolume(int volume);       // 0..100, takes effect at once
-    void getSpectrum(float* values);  // fills kSpectrumSize magnitudes, lowest frequency first
+    // Fills kSpectrumSize magnitudes, lowest frequency first: the spectrum of the track at
+    // the show time currentClock()->now() (position 0 without a clock), frame position
+    // t * kFrequency modulo the track length. All zeros before play() or without a stream.
+    void getSpectrum(float* values);
 
     bool hasStream() const { return stream_ != 0; }
     std::int64_t lengthBytes() const { return length_; }  // as traced by load(); 0 without a stream
+    const AudioOutput& audioOutput() const { return output_; }
 
 private:
     // Called by the audio layer each time the looping stream wraps; does nothing.

@@ -2,7 +2,9 @@
 
 #include "audio/AudioOutput.h"
 #include "audio/Mp3Decoder.h"
+#include "audio/Spectrum.h"
 #include "framework/Output.h"
+#include "framework/ShowClock.h"
 
 #include <gtest/gtest.h>
 #include <lame/lame.h>
@@ -39,9 +41,9 @@ private:
     std::string old_;
 };
 
-// Encodes `seconds` of a 1 kHz tone at half scale with LAME (CBR 128 kbit/s, by default
-// with the Info header that carries the frame count).
-std::vector<unsigned char> encodeTone(int rate, int channels, double seconds, bool infoHeader = true) {
+// Encodes mono PCM (duplicated to every channel) with LAME, CBR 128 kbit/s, by default with
+// the Info header that carries the frame count.
+std::vector<unsigned char> encodePcm(int rate, int channels, const std::vector<short>& pcm, bool infoHeader = true) {
     lame_t lame = lame_init();
     lame_set_in_samplerate(lame, rate);
     lame_set_out_samplerate(lame, rate);
@@ -51,10 +53,7 @@ std::vector<unsigned char> encodeTone(int rate, int channels, double seconds, bo
     lame_set_quality(lame, 7);
     lame_set_bWriteVbrTag(lame, infoHeader ? 1 : 0);
     lame_init_params(lame);
-    const int frames = static_cast<int>(rate * seconds);
-    std::vector<short> pcm(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames; ++i)
-        pcm[i] = static_cast<short>(16000 * std::sin(2 * kPi * 1000.0 * i / rate));
+    const int frames = static_cast<int>(pcm.size());
     std::vector<unsigned char> mp3(static_cast<std::size_t>(frames) * 5 / 4 + 7200 + 16384);
     int n = lame_encode_buffer(lame, pcm.data(), pcm.data(), frames, mp3.data(), static_cast<int>(mp3.size()));
     n += lame_encode_flush(lame, mp3.data() + n, static_cast<int>(mp3.size()) - n);
@@ -65,6 +64,41 @@ std::vector<unsigned char> encodeTone(int rate, int channels, double seconds, bo
     lame_close(lame);
     return mp3;
 }
+
+// Encodes `seconds` of a 1 kHz tone at half scale.
+std::vector<unsigned char> encodeTone(int rate, int channels, double seconds, bool infoHeader = true) {
+    const int frames = static_cast<int>(rate * seconds);
+    std::vector<short> pcm(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        pcm[i] = static_cast<short>(16000 * std::sin(2 * kPi * 1000.0 * i / rate));
+    return encodePcm(rate, channels, pcm, infoHeader);
+}
+
+// Encodes `seconds` of a tone sweeping from 200 Hz up to 8 kHz, so that every instant of
+// the track has a spectrum of its own.
+std::vector<unsigned char> encodeSweep(int rate, int channels, double seconds) {
+    const int frames = static_cast<int>(rate * seconds);
+    std::vector<short> pcm(static_cast<std::size_t>(frames));
+    double phase = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double f = 200.0 + (8000.0 - 200.0) * i / frames;
+        phase += 2 * kPi * f / rate;
+        pcm[i] = static_cast<short>(16000 * std::sin(phase));
+    }
+    return encodePcm(rate, channels, pcm);
+}
+
+// A show clock that stands at whatever instant the test sets; current while it lives.
+class StoppedClock : public ShowClock {
+public:
+    StoppedClock() : previous_(currentClock()) { setCurrentClock(this); }
+    ~StoppedClock() override { setCurrentClock(previous_); }
+    double now() const override { return t; }
+    double t = 0;
+
+private:
+    ShowClock* previous_;
+};
 
 std::string writeFixture(const std::string& name, const std::vector<unsigned char>& bytes) {
     std::string path = ::testing::TempDir() + "vantar_music_" + name;
@@ -215,6 +249,68 @@ TEST_F(MusicPlayerTest, PlaysARealFileLoopingWithALiveSpectrum) {
         std::remove(path.c_str());
     }
     EXPECT_EQ(currentPlayer(), nullptr) << "a destroyed player is no longer current";
+}
+
+// The spectrum comes from the show clock alone: at each instant it is the spectrum function
+// applied to the track's own samples at frame t * rate, taken modulo the track length.
+TEST_F(MusicPlayerTest, SpectrumFollowsTheShowClockAndWrapsAtTheTrackEnd) {
+    const double seconds = 0.5;
+    std::string path = writeFixture("sweep.mp3", encodeSweep(44100, 2, seconds));
+    DriverGuard driver("dummy");
+    MusicPlayer player;
+    OutputCapture quiet;
+    player.load(path);
+    ASSERT_TRUE(player.hasStream());
+    const DecodedAudio track = player.audioOutput().streamAudio();
+    const std::int64_t length = track.frames();
+    ASSERT_GT(length, Spectrum::kWindow);
+    const double rate = MusicPlayer::kFrequency;
+    const double end = static_cast<double>(length) / rate;
+
+    StoppedClock clock;
+    float values[MusicPlayer::kSpectrumSize];
+    clock.t = 0.2;
+    player.getSpectrum(values);
+    EXPECT_TRUE(allZero(values, MusicPlayer::kSpectrumSize)) << "nothing plays before play()";
+    player.play();
+
+    struct Case {
+        const char* name;
+        double t;
+        std::int64_t frame;  // where the window ends, within the track
+    };
+    const Case cases[] = {
+        {"time 0: the window is the track's last frames", 0.0, 0},
+        {"early, the window wraps around the loop point", 100.5 / rate, 100},
+        {"inside the track", 0.2, static_cast<std::int64_t>(0.2 * rate)},
+        {"one frame before the end", (static_cast<double>(length) - 0.5) / rate, length - 1},
+        {"at the end: back to the start", (static_cast<double>(length) + 0.25) / rate, 0},
+        {"past the end, second time round", end + 0.1, static_cast<std::int64_t>(0.1 * rate)},
+        {"many loops later", 20 * end + 3000.25 / rate, 3000},
+    };
+    Spectrum spectrum;
+    float want[Spectrum::kBins];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.t = c.t;
+        player.getSpectrum(values);
+        spectrum.compute(track, c.frame, want);
+        for (int k = 0; k < Spectrum::kBins; ++k) ASSERT_EQ(values[k], want[k]) << "bin " << k;
+    }
+    // The sweep makes instants tell apart: the middle differs from the start.
+    clock.t = 0.1;
+    float early[MusicPlayer::kSpectrumSize];
+    player.getSpectrum(early);
+    clock.t = 0.4;
+    player.getSpectrum(values);
+    EXPECT_FALSE(std::equal(values, values + MusicPlayer::kSpectrumSize, early));
+
+    // No clock: position 0, the same as time 0.
+    setCurrentClock(nullptr);
+    player.getSpectrum(values);
+    spectrum.compute(track, 0, want);
+    EXPECT_TRUE(std::equal(values, values + MusicPlayer::kSpectrumSize, want));
+    std::remove(path.c_str());
 }
 
 // The mixing step: master volume applied at once, wrap to the start with one end
