@@ -1,17 +1,22 @@
 // vantar: plays the show described by "iDemo.txt" in the working folder, with the music
 // "data/mean.mp3", in one full-screen window, until Escape or 170 seconds.
+// `vantar capture ...` renders the same show headless to a video or to pictures instead.
 
+#include <cstring>
 #include <memory>
 
 #include <GL/freeglut.h>
 
+#include "app/Capture.h"
 #include "app/Demo.h"
 #include "app/DemoTimer.h"
 #include "app/Window.h"
 #include "framework/Output.h"
 #include "render/GLRenderDevice.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "capture") == 0) return Capture::run(argc - 2, argv + 2);
+
     // Everything made here lives until the process exits (status 1, from a callback);
     // exit does not unwind main, so nothing is torn down while the show could still run.
     auto device = std::make_unique<GLRenderDevice>();  // before the window: no GL context yet
