@@ -15,6 +15,7 @@
 #include "app/CaptureProgress.h"
 #include "app/ContactSheet.h"
 #include "app/Demo.h"
+#include "app/FixedStepClock.h"
 #include "app/FrameWriter.h"
 #include "app/PngFrameWriter.h"
 #include "app/VideoWriter.h"
@@ -34,16 +35,6 @@ void onStopSignal(int) {
     if (g_stop) _exit(1);
     g_stop = 1;
 }
-
-// The show clock of a capture: it stands at the time of the frame being drawn.
-class StepClock : public ShowClock {
-public:
-    double now() const override { return t_; }
-    void set(double t) { t_ = t; }
-
-private:
-    double t_ = 0.0;
-};
 
 int fail(const std::string& message) {
     Output::error(("vantar capture: " + message).c_str());
@@ -126,7 +117,16 @@ int Capture::run(int argc, const char* const* argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     auto target = std::make_unique<OffscreenTarget>(options.width, options.height);
-    if (!target->ok()) return fail(target->error());
+    if (!target->ok()) {
+        // Too large for this device, or no headless OpenGL at all? A small target tells.
+        target.reset();
+        OffscreenTarget probe(16, 16);
+        if (probe.ok() && (options.width > probe.maxWidth() || options.height > probe.maxHeight()))
+            return fail("the size " + std::to_string(options.width) + "x" +
+                        std::to_string(options.height) + " is beyond this device's limit of " +
+                        std::to_string(probe.maxWidth()) + "x" + std::to_string(probe.maxHeight()));
+        return fail("no headless OpenGL (EGL surfaceless): " + probe.error());
+    }
 
     std::unique_ptr<FrameWriter> writer;
     if (options.output == CaptureOptions::Output::Video) {
@@ -142,22 +142,22 @@ int Capture::run(int argc, const char* const* argv) {
     // The live show's start-up, with the same trace and messages.
     auto device = std::make_unique<GLRenderDevice>();
     setCurrentDevice(device.get());
-    target->bind();
+    target->bindFramebuffer();
     auto demo = std::make_unique<Demo>();
     demo->setExit([](int) {});  // the range ends at 170 s at the latest: no frame ends the show
     demo->init();
     Output::flush();
     const bool scriptMissing = demo->root == nullptr;
 
-    StepClock clock;
+    FixedStepClock clock(options.fps);
     ShowClock* previousClock = currentClock();
     setCurrentClock(&clock);
 
     const DecodedAudio* track = nullptr;
     if (MusicPlayer::instance().hasStream()) track = &MusicPlayer::instance().audioOutput().streamAudio();
-    MusicCutter music(track, MusicPlayer::kFrequency, 2, options.from, options.to, options.fps);
+    MusicCutter music(track, MusicPlayer::kFrequency, 2, options.time(0), options.to, options.fps);
 
-    const long preroll = options.prerollCount();
+    const long preroll = options.firstFrame();
     const long frames = options.frameCount();
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(options.width) * options.height * 4);
 
@@ -183,33 +183,37 @@ int Capture::run(int argc, const char* const* argv) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
 
-    int volume = 100;  // what the live show's output holds until the fade sets it
-    auto draw = [&](double t) {
-        clock.set(t);
-        demo->renderFrame(static_cast<float>(t));
+    // One frame of the grid, as the window draws one: the fade, then the picture. The
+    // volume the fade sets is what the live show's output holds until the next frame.
+    int volume = 100;
+    auto draw = [&](long gridFrame) {
+        clock.setFrame(gridFrame);
+        const float t = static_cast<float>(clock.now());
+        demo->applyFadeAndEnd(t);
+        demo->drawFrame(t);
         int faded = 0;
-        if (Demo::fadeVolume(static_cast<float>(t), faded)) volume = faded;
+        if (Demo::fadeVolume(t, faded)) volume = faded;
     };
 
     bool ok = true;
     long done = 0;
     for (long j = 0; j < preroll && !g_stop; ++j) {
-        draw(static_cast<double>(j) / options.fps);
+        draw(j);
         progress.update(++done, elapsed());
     }
     std::size_t nextSlot = 0;
     long written = 0;
     for (long k = 0; k <= lastFrame && ok && !g_stop; ++k) {
         const double t = options.time(k);
-        draw(t);
+        draw(preroll + k);
         if (sheet) {
             if (nextSlot < sheetFrames.size() && sheetFrames[nextSlot] == k) {
-                ok = target->readPixels(pixels.data());
+                ok = target->readPixels(pixels.data(), pixels.size());
                 while (nextSlot < sheetFrames.size() && sheetFrames[nextSlot] == k)
                     sheet->place(static_cast<int>(nextSlot++), pixels.data(), t);
             }
         } else {
-            ok = target->readPixels(pixels.data());
+            ok = target->readPixels(pixels.data(), pixels.size());
             if (!ok) error = "cannot read the frame back from OpenGL";
             ok = ok && writer->writeFrame(pixels.data(), &error);
             if (ok && writer->wantsAudio()) {

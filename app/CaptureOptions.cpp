@@ -176,21 +176,18 @@ bool CaptureOptions::parse(int argc, const char* const* argv, CaptureOptions& ou
     return true;
 }
 
-long CaptureOptions::frameCount() const {
-    const double frames = (to - from) * fps;
-    return static_cast<long>(std::ceil(frames - kGridTolerance));
+namespace {
+// The first grid frame at or after `seconds` (a time within a millionth of a frame of a
+// grid frame counts as on it).
+long gridFrameAtOrAfter(double seconds, int fps) {
+    return static_cast<long>(std::ceil(seconds * fps - kGridTolerance));
 }
+}  // namespace
 
-long CaptureOptions::prerollCount() const {
-    const double start = from * fps;
-    const double nearest = std::round(start);
-    if (std::fabs(start - nearest) < kGridTolerance) return static_cast<long>(nearest);
-    return static_cast<long>(std::ceil(start));
-}
+long CaptureOptions::firstFrame() const { return gridFrameAtOrAfter(from, fps); }
+
+long CaptureOptions::frameCount() const { return gridFrameAtOrAfter(to, fps) - firstFrame(); }
 
 double CaptureOptions::time(long k) const {
-    const double start = from * fps;
-    const double nearest = std::round(start);
-    if (std::fabs(start - nearest) < kGridTolerance) return (nearest + static_cast<double>(k)) / fps;
-    return from + static_cast<double>(k) / fps;
+    return static_cast<double>(firstFrame() + k) / fps;
 }

@@ -39,11 +39,16 @@ struct CaptureOptions {
     static bool parse(int argc, const char* const* argv, CaptureOptions& out, std::string* error);
     static const char* usage();
 
-    // Frames in the range: frame k is drawn at time(k), k = 0 .. frameCount() - 1.
+    // Every capture draws the frames of one grid, frame j at j / fps seconds, from frame 0
+    // on; the range keeps those from `from` (included) to `to` (excluded). So frame k of
+    // the range is at exactly from + k / fps when `from` is on the grid, a capture of a
+    // later range holds the same pictures as the same frames of a capture from 0, and a
+    // `from` between two frames starts at the next one.
+    //
+    // The first frame of the range on the grid; the frames before it are drawn, not written.
+    long firstFrame() const;
+    // Frames in the range: frame k (k = 0 .. frameCount() - 1) is grid frame firstFrame() + k.
     long frameCount() const;
-    // The show time of frame k of the range, on the same grid as a capture from 0 when
-    // `from` is a whole number of frames.
+    // The show time of frame k of the range: (firstFrame() + k) / fps.
     double time(long k) const;
-    // Frames on the grid j / fps that come before `from` (drawn, not written).
-    long prerollCount() const;
 };

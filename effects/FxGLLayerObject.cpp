@@ -1,7 +1,5 @@
 #include "effects/FxGLLayerObject.h"
 
-#include <GL/gl.h>
-
 #include "framework/Output.h"
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
@@ -81,9 +79,9 @@ void FxGLLayerObject::render() {
         device->disableTexture(0);
     }
 
-    glDisable(GL_COLOR_MATERIAL);
+    device->disableCap(kCapColorMaterial);
     const float g = alphaExpr.eval(t);
-    glColor4f(g, g, g, 1.0f);
+    device->color4f(g, g, g, 1.0f);
 
     switch (blendMode) {
     case kSolid:
@@ -110,19 +108,19 @@ void FxGLLayerObject::render() {
     const float u = uscrollExpr.eval(t);
     const float v = vscrollExpr.eval(t);
 
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glBegin(GL_QUADS);
-    glTexCoord2f(u, v);
-    glVertex2f(-1.0f, 1.0f);
-    glTexCoord2f(u + 1.0f, v);
-    glVertex2f(1.0f, 1.0f);
-    glTexCoord2f(u + 1.0f, v + 1.0f);
-    glVertex2f(1.0f, -1.0f);
-    glTexCoord2f(u, v + 1.0f);
-    glVertex2f(-1.0f, -1.0f);
-    glEnd();
+    device->polygonMode(kFaceFrontAndBack, kPolygonFill);
+    device->begin(kQuads);
+    device->texCoord2f(u, v);
+    device->vertex2f(-1.0f, 1.0f);
+    device->texCoord2f(u + 1.0f, v);
+    device->vertex2f(1.0f, 1.0f);
+    device->texCoord2f(u + 1.0f, v + 1.0f);
+    device->vertex2f(1.0f, -1.0f);
+    device->texCoord2f(u, v + 1.0f);
+    device->vertex2f(-1.0f, -1.0f);
+    device->end();
 
-    glEnable(GL_COLOR_MATERIAL);
+    device->enableCap(kCapColorMaterial);
 }
 
 std::unique_ptr<Effect> FxGLLayerObject::clone() const {

@@ -165,6 +165,31 @@ TEST_F(LayerRecordingTest, RenderIssuesDeviceOperationsInOrderForEveryBlendMode)
     }
 }
 
+TEST_F(LayerRecordingTest, DirectCallsFollowTheDeviceOperationsInOrder) {
+    LayerBuilder b;
+    b.set("textureFilename", fixtures().path("quad.tga"))
+        .set("alpha", "0.5")
+        .set("uscroll", "0.25")
+        .set("transparency", "additive");
+    {
+        OutputCapture quiet;
+        b.layer().init();
+    }
+    device_.calls.clear();
+    device_.logDirectCalls = true;
+    b.layer().render();
+    const std::vector<std::string> expected = {
+        "setOrtho2D(-1,1,-1,1)", "setMatrixMode(0)", "loadIdentity()", "disableLighting()",
+        "disableDepthTest()", "disableCulling()", "translate(0,0,0)", "setActiveTextureUnit(0)",
+        "bindTexture(1)", "disableCap(0)", "color4f(0.5,0.5,0.5,1)", "enableBlending()",
+        "setBlendFunc(0,0)", "scale(1,0.75,1)", "rotate(0,0,0,1)", "polygonMode(0,0)", "begin(0)",
+        "texCoord2f(0.25,0)", "vertex2f(-1,1)", "texCoord2f(1.25,0)", "vertex2f(1,1)",
+        "texCoord2f(1.25,1)", "vertex2f(1,-1)", "texCoord2f(0.25,1)", "vertex2f(-1,-1)", "end()",
+        "enableCap(0)",
+    };
+    EXPECT_EQ(device_.calls, expected);
+}
+
 TEST_F(LayerRecordingTest, MotionFeedsTranslateScaleAndRotate) {
     LayerBuilder b;
     b.set("textureFilename", fixtures().path("quad.tga"))
