@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -38,6 +39,37 @@ using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// CPU seconds used by the whole process so far, every thread counted (the rasteriser's and
+// the encoder's threads too). The machine is shared, so wall times swing with the load of
+// others; CPU time does not, and divided by the cores it bounds the wall time of an idle
+// machine from below.
+double processCpu() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+// A stage's wall and CPU time, summed over frames.
+struct Stage {
+    double wall = 0;
+    double cpu = 0;
+    Clock::time_point wallStart;
+    double cpuStart = 0;
+    void begin() {
+        wallStart = Clock::now();
+        cpuStart = processCpu();
+    }
+    void end() {
+        wall += since(wallStart);
+        cpu += processCpu() - cpuStart;
+    }
+};
+
+double cores() {
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? static_cast<double>(n) : 1.0;
 }
 
 // Runs in the bundled show's folder for as long as it lives.
@@ -67,17 +99,21 @@ void BM_CaptureCommand(benchmark::State& state) {
     const std::string out = "/tmp/vantar-capture-bench.mp4";
     const std::string to = std::to_string(kSeconds);
     const char* argv[] = {out.c_str(), "--size", "640x480", "--fps", "30", "--to", to.c_str()};
-    double wall = 0;
+    Stage run;
     for (auto _ : state) {
         OutputCapture quiet;  // the start-up trace
-        const auto start = Clock::now();
+        run.begin();
         const int status = Capture::run(7, argv);
-        wall = since(start);
+        run.end();
         if (status != 0) state.SkipWithError("capture failed");
     }
     std::remove(out.c_str());
-    state.counters["show_per_wall"] = kSeconds / wall;
-    state.counters["wall_s"] = wall;
+    state.counters["show_per_wall"] = kSeconds / run.wall;
+    state.counters["wall_s"] = run.wall;
+    state.counters["cpu_s"] = run.cpu;
+    // What an idle machine of this many cores would give at best: show time per CPU time
+    // spread over all cores.
+    state.counters["show_per_idle_wall"] = kSeconds / (run.cpu / cores());
 }
 BENCHMARK(BM_CaptureCommand)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -113,28 +149,28 @@ void BM_CaptureStages(benchmark::State& state) {
     std::vector<std::uint8_t> pixels(target.frameBytes());
     std::vector<float> sound(static_cast<std::size_t>(MusicPlayer::kFrequency / kFps) * 2);
 
-    double draw = 0, readback = 0, convert = 0, encode = 0, audio = 0, total = 0;
+    Stage draw, readback, convert, encode, audio, total;
     const int frames = kSeconds * kFps;
     for (auto _ : state) {
-        const auto all = Clock::now();
+        total.begin();
         for (int k = 0; k < frames; ++k) {
             clock.setFrame(k);
             const float t = static_cast<float>(clock.now());
-            auto start = Clock::now();
+            draw.begin();
             demo.applyFadeAndEnd(t);
             demo.drawFrame(t);
             benchmark::DoNotOptimize(target.readPixel(0, 0));  // waits for the rasteriser
-            draw += since(start);
-            start = Clock::now();
+            draw.end();
+            readback.begin();
             target.readPixels(pixels.data(), pixels.size());
-            readback += since(start);
-            start = Clock::now();
+            readback.end();
+            convert.begin();
             writer.convert(pixels.data());
-            convert += since(start);
-            start = Clock::now();
+            convert.end();
+            encode.begin();
             writer.encodeConverted(&error);
-            encode += since(start);
-            start = Clock::now();
+            encode.end();
+            audio.begin();
             const std::int64_t first = static_cast<std::int64_t>(k) * MusicPlayer::kFrequency / kFps;
             const int count = static_cast<int>((static_cast<std::int64_t>(k + 1) * MusicPlayer::kFrequency / kFps) - first);
             const std::int64_t length = track.frames();
@@ -143,22 +179,27 @@ void BM_CaptureStages(benchmark::State& state) {
                     sound[static_cast<std::size_t>(i) * 2 + c] =
                         length > 0 ? track.samples[static_cast<std::size_t>((first + i) % length) * 2 + c] : 0.0f;
             writer.writeAudio(sound.data(), count, &error);
-            audio += since(start);
+            audio.end();
         }
-        const auto start = Clock::now();
+        encode.begin();
         writer.finish(&error);
-        encode += since(start);
-        total = since(all);
+        encode.end();
+        total.end();
     }
     setCurrentClock(nullptr);
     setCurrentDevice(nullptr);
     std::remove(out.c_str());
-    state.counters["show_per_wall"] = kSeconds / total;
-    state.counters["draw_ms"] = draw * 1000 / frames;
-    state.counters["readback_ms"] = readback * 1000 / frames;
-    state.counters["convert_ms"] = convert * 1000 / frames;
-    state.counters["encode_ms"] = encode * 1000 / frames;
-    state.counters["audio_ms"] = audio * 1000 / frames;
+    state.counters["show_per_wall"] = kSeconds / total.wall;
+    state.counters["show_per_idle_wall"] = kSeconds / (total.cpu / cores());
+    // Per frame, wall and CPU milliseconds of each step.
+    const struct {
+        const char* name;
+        const Stage& stage;
+    } steps[] = {{"draw", draw}, {"readback", readback}, {"convert", convert}, {"encode", encode}, {"audio", audio}};
+    for (const auto& step : steps) {
+        state.counters[std::string(step.name) + "_ms"] = step.stage.wall * 1000 / frames;
+        state.counters[std::string(step.name) + "_cpu_ms"] = step.stage.cpu * 1000 / frames;
+    }
 }
 BENCHMARK(BM_CaptureStages)->Iterations(1)->Unit(benchmark::kSecond);
 
