@@ -10,6 +10,7 @@
 #include "framework/Effect.h"
 #include "framework/EffectRegistry.h"
 #include "framework/Output.h"
+#include "support/OutputCapture.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "audio/AudioOutput.h"
 #include "audio/Mp3Decoder.h"
 #include "framework/Output.h"
+#include "support/OutputCapture.h"
 
 #include <gtest/gtest.h>
 #include <lame/lame.h>

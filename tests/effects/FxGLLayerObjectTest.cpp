@@ -15,6 +15,7 @@
 #include "render/Texture.h"
 #include "support/HeadlessGL.h"
 #include "support/RecordingDevice.h"
+#include "support/OutputCapture.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "render/GLRenderDevice.h"
 #include "render/GlExtensions.h"
 #include "tests/support/HeadlessGL.h"
+#include "support/OutputCapture.h"
 
 namespace {
 
