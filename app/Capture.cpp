@@ -116,6 +116,9 @@ int Capture::run(int argc, const char* const* argv) {
     // No sound card: the music is decoded and read, never played to a device.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
+    // As in the live show, the music starts decoding before anything else loads.
+    MusicPlayer::instance().prefetch("data/mean.mp3");
+
     auto target = std::make_unique<OffscreenTarget>(options.width, options.height);
     if (!target->ok()) {
         // Too large for this device, or no headless OpenGL at all? A small target tells.
@@ -153,8 +156,14 @@ int Capture::run(int argc, const char* const* argv) {
     ShowClock* previousClock = currentClock();
     setCurrentClock(&clock);
 
+    // Every frame's spectrum and sound must come from the whole track: wait for its end.
+    MusicPlayer::instance().waitUntilDecoded();
+    DecodedAudio decoded;
     const DecodedAudio* track = nullptr;
-    if (MusicPlayer::instance().hasStream()) track = &MusicPlayer::instance().audioOutput().streamAudio();
+    if (MusicPlayer::instance().hasStream()) {
+        decoded = MusicPlayer::instance().audioOutput().streamAudio();
+        track = &decoded;
+    }
     MusicCutter music(track, MusicPlayer::kFrequency, 2, options.time(0), options.to, options.fps);
 
     const long preroll = options.firstFrame();

@@ -95,5 +95,5 @@ void ContactSheet::drawText(int x, int y, const std::string& text, std::uint8_t 
 }
 
 bool ContactSheet::write(const std::string& path, std::string* error) const {
-    return PngFrameWriter::writeImage(path, pixels_.data(), width_, height_, 3, false, error);
+    return PngFrameWriter::writeImage(path, pixels_.data(), width_, height_, 3, false, error, 9);
 }

@@ -17,7 +17,7 @@ void setError(std::string* error, const std::string& text) {
 
 // Writes rows with libpng; false on any libpng or file error.
 bool writePngFile(std::FILE* file, const std::uint8_t* pixels, int width, int height, int channels,
-                  bool bottomUp) {
+                  bool bottomUp, int level) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -30,7 +30,7 @@ bool writePngFile(std::FILE* file, const std::uint8_t* pixels, int width, int he
         return false;
     }
     png_init_io(png, file);
-    png_set_compression_level(png, 3);  // frames: speed over the last few percent of size
+    png_set_compression_level(png, level);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -116,14 +116,15 @@ void PngFrameWriter::discard() {
 }
 
 bool PngFrameWriter::writeImage(const std::string& path, const std::uint8_t* pixels, int width,
-                                int height, int channels, bool bottomUp, std::string* error) {
+                                int height, int channels, bool bottomUp, std::string* error,
+                                int level) {
     const std::string partial = path + ".part";
     std::FILE* file = std::fopen(partial.c_str(), "wb");
     if (!file) {
         setError(error, "cannot write \"" + path + "\": " + std::strerror(errno));
         return false;
     }
-    bool ok = writePngFile(file, pixels, width, height, channels, bottomUp);
+    bool ok = writePngFile(file, pixels, width, height, channels, bottomUp, level);
     ok = (std::fflush(file) == 0) && ok;
     ok = (std::fclose(file) == 0) && ok;
     if (ok && std::rename(partial.c_str(), path.c_str()) != 0) ok = false;

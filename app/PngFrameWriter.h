@@ -23,10 +23,14 @@ public:
     void discard() override;
 
     // Writes one RGB or RGBA picture (channels 3 or 4; alpha is dropped) as an RGB PNG.
-    // bottomUp: rows arrive bottom row first, as GL reads them. The file is written under a
-    // temporary name and renamed when complete, so a failure leaves no file behind.
+    // bottomUp: rows arrive bottom row first, as GL reads them. level: zlib's compression
+    // level, 1 (fast, for frames) to 9 (small, for a picture that is kept). The file is
+    // written under a temporary name and renamed when complete, so a failure leaves no
+    // file behind.
+    static constexpr int kFrameLevel = 3;
     static bool writeImage(const std::string& path, const std::uint8_t* pixels, int width,
-                           int height, int channels, bool bottomUp, std::string* error);
+                           int height, int channels, bool bottomUp, std::string* error,
+                           int level = kFrameLevel);
 
 private:
     std::string folder_;

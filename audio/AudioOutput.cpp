@@ -1,5 +1,7 @@
 #include "audio/AudioOutput.h"
 
+#include "audio/TrackDecoder.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -87,18 +89,20 @@ bool AudioOutput::convert(DecodedAudio& audio, int rate, int channels) {
 
 std::uint32_t AudioOutput::streamCreateFile(const std::string& path) {
     if (device_ == 0) return 0;
-    DecodedAudio decoded;
-    if (!Mp3Decoder::decodeFile(path, decoded)) return 0;
-    // A file whose sample count would not fit the mixing arithmetic is refused.
-    if (decoded.samples.size() > (static_cast<std::size_t>(1) << 40)) return 0;
-    const std::int64_t bytes = decoded.frames() * decoded.channels * 2;
-    if (decoded.sampleRate != rate_ || decoded.channels != kOutChannels) {
-        if (!convert(decoded, rate_, kOutChannels)) return 0;
-    }
+    TrackDecoder decoder(path, rate_, kOutChannels);
+    const TrackDecoder::Start& start = decoder.waitForStart();
+    if (!start.ok) return 0;
+    decoder.waitUntilFinished();
+    return streamCreate(start.track, start.fileBytes());
+}
 
+std::uint32_t AudioOutput::streamCreate(std::shared_ptr<const TrackBuffer> track, std::int64_t fileBytes) {
+    if (device_ == 0 || !track || !track->valid() || track->sampleRate() != rate_ ||
+        track->channels() != kOutChannels)
+        return 0;
     SDL_LockAudioDevice(device_);
-    std::swap(audio_, decoded);
-    fileBytes_ = bytes;
+    std::swap(track_, track);
+    fileBytes_ = fileBytes;
     stream_ = nextHandle_++;
     if (nextHandle_ == 0) nextHandle_ = 1;
     playing_ = false;
@@ -108,6 +112,18 @@ std::uint32_t AudioOutput::streamCreateFile(const std::string& path) {
     syncUser_ = nullptr;
     SDL_UnlockAudioDevice(device_);
     return stream_;  // the old stream's samples are released here, outside the lock
+}
+
+DecodedAudio AudioOutput::streamAudio() const {
+    DecodedAudio audio;
+    if (!track_) return audio;
+    const std::int64_t frames = track_->decodedFrames();
+    audio.sampleRate = track_->sampleRate();
+    audio.channels = track_->channels();
+    audio.samples.resize(static_cast<std::size_t>(frames) * audio.channels);
+    const std::int16_t* src = track_->samples();
+    for (std::size_t i = 0; i < audio.samples.size(); ++i) audio.samples[i] = static_cast<float>(src[i]) * TrackBuffer::kScale;
+    return audio;
 }
 
 std::uint32_t AudioOutput::channelSetSync(std::uint32_t stream, SyncProc proc, void* user) {
@@ -159,11 +175,12 @@ bool AudioOutput::getFft512(std::uint32_t stream, double seconds, float* out) co
         std::memset(out, 0, sizeof(float) * Spectrum::kBins);
         return false;
     }
-    const std::int64_t frames = audio_.frames();
+    const TrackBuffer& track = *track_;
+    const std::int64_t frames = track.loopFrames();
     std::int64_t position = framePosition(seconds, rate_);
     if (!looping_ && position > frames) position = frames;
     else if (frames > 0) position %= frames;
-    spectrum_.compute(audio_, position, out);
+    spectrum_.compute(track.samples(), track.channels(), frames, track.decodedFrames(), position, out);
     return true;
 }
 
@@ -176,7 +193,7 @@ void AudioOutput::free() {
     stream_ = 0;
     playing_ = false;
     syncProc_ = nullptr;
-    audio_ = DecodedAudio();
+    track_.reset();
     if (sdlStarted_) {
         // Only this layer's reference: another open output keeps its device.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -191,9 +208,10 @@ void AudioOutput::mix(void* self, Uint8* bytes, int len) {
 
 void AudioOutput::mixInto(float* out, int frames) {
     const float gain = static_cast<float>(volume_.load()) / 100.0f;
-    const std::int64_t length = audio_.frames();
     int written = 0;
-    while (written < frames && playing_ && length > 0) {
+    while (written < frames && playing_ && track_) {
+        const std::int64_t length = track_->loopFrames();
+        if (length <= 0) break;
         if (cursor_ >= length) {
             if (syncProc_) syncProc_(sync_, stream_, 0, syncUser_);
             if (!looping_) {
@@ -203,9 +221,13 @@ void AudioOutput::mixInto(float* out, int frames) {
             cursor_ = 0;
         }
         const int n = static_cast<int>(std::min<std::int64_t>(frames - written, length - cursor_));
-        const float* src = audio_.samples.data() + cursor_ * kOutChannels;
+        // Frames the decoder has not reached yet play as silence; the position moves on
+        // regardless, so the music keeps to the show's time.
+        const int ready = static_cast<int>(std::clamp<std::int64_t>(track_->decodedFrames() - cursor_, 0, n));
+        const std::int16_t* src = track_->samples() + cursor_ * kOutChannels;
         float* dst = out + static_cast<std::size_t>(written) * kOutChannels;
-        for (int i = 0; i < n * kOutChannels; ++i) dst[i] = src[i] * gain;
+        for (int i = 0; i < ready * kOutChannels; ++i) dst[i] = static_cast<float>(src[i]) * TrackBuffer::kScale * gain;
+        std::fill(dst + ready * kOutChannels, dst + n * kOutChannels, 0.0f);
         written += n;
         cursor_ += n;
     }

@@ -2,12 +2,14 @@
 
 #include "audio/Mp3Decoder.h"
 #include "audio/Spectrum.h"
+#include "audio/TrackBuffer.h"
 
 #include <SDL.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // The small audio layer under the music player: one output device through SDL2, one
@@ -16,12 +18,14 @@
 // query, init, create stream, end sync, length, start, play, volume, FFT data, free).
 //
 // Output format: the device is opened at the frequency given to init() (44100 Hz), stereo,
-// 32-bit float, and SDL may not change it. A file at another rate or channel count is
-// converted once at stream creation with SDL's own resampler (SDL_AudioStream), so the
-// callback only copies and scales.
+// 32-bit float, and SDL may not change it. A stream is a TrackBuffer already in the output
+// rate and channel count, as 16-bit samples (a TrackDecoder converts other files as it
+// decodes them), so the callback only converts to float and scales.
 //
 // Threads: every call comes from the program thread; SDL's audio thread runs the mixing
-// callback and the end callback. Stream changes happen under the device lock.
+// callback and the end callback. Stream changes happen under the device lock. The track may
+// still be decoding while it plays: the mixer and the spectrum read only the frames
+// decoded so far (frames beyond are silence), through the track's atomic count, no lock.
 class AudioOutput {
 public:
     // The interface version this layer implements: minor 8 in the high word, major 1 in
@@ -47,9 +51,13 @@ public:
     bool init(int frequency);
 
     // Decodes the whole MP3 file into memory. Returns the stream handle (non-zero), or 0
-    // when the device is not initialised or the file cannot be opened or decoded. A new
-    // stream replaces the previous one.
+    // when the device is not initialised or the file cannot be opened or decoded (a file cut
+    // short plays what decodes). A new stream replaces the previous one.
     std::uint32_t streamCreateFile(const std::string& path);
+    // A stream from a track that may still be decoding; fileBytes is what streamGetLength
+    // reports. 0 without a device, or for a track that is invalid or not in the output
+    // format (the init() rate, stereo).
+    std::uint32_t streamCreate(std::shared_ptr<const TrackBuffer> track, std::int64_t fileBytes);
 
     // Registers proc to be called at each end (loop wrap) of the stream. Returns a sync
     // handle, 0 for an unknown stream.
@@ -93,8 +101,11 @@ public:
     // (needs no device); false, leaving audio as it was, when the conversion fails.
     static bool convert(DecodedAudio& audio, int rate, int channels);
 
-    // The current stream's samples in the output format (empty without a stream).
-    const DecodedAudio& streamAudio() const { return audio_; }
+    // A float copy of the current stream's decoded samples in the output format, as the
+    // mixer and the spectrum read them (empty without a stream).
+    DecodedAudio streamAudio() const;
+
+    static constexpr int kOutChannels = 2;
 
 private:
     static void mix(void* self, Uint8* bytes, int len);  // SDL's audio callback
@@ -103,13 +114,12 @@ private:
     bool sdlStarted_ = false;
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 0;                   // output Hz, 0 without a device
-    static constexpr int kOutChannels = 2;
 
     // The one stream. Written by the program thread under the device lock, read by the
     // callback.
     std::uint32_t stream_ = 0;       // handle, 0 = none
     std::uint32_t nextHandle_ = 1;
-    DecodedAudio audio_;             // output format: rate_ Hz, stereo
+    std::shared_ptr<const TrackBuffer> track_;  // output format: rate_ Hz, stereo
     std::int64_t fileBytes_ = 0;     // length as 16-bit PCM in the file's format
     std::atomic<bool> playing_{false};  // the callback clears it when a one-shot stream ends
     bool looping_ = false;

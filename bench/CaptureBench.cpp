@@ -24,6 +24,7 @@
 #include "app/VideoWriter.h"
 #include "audio/MusicPlayer.h"
 #include "framework/Output.h"
+#include "support/OutputCapture.h"
 #include "framework/ShowClock.h"
 #include "render/GLRenderDevice.h"
 #include "render/OffscreenTarget.h"
@@ -145,7 +146,8 @@ void BM_CaptureStages(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const DecodedAudio& track = MusicPlayer::instance().audioOutput().streamAudio();
+    MusicPlayer::instance().waitUntilDecoded();
+    const DecodedAudio track = MusicPlayer::instance().audioOutput().streamAudio();
     std::vector<std::uint8_t> pixels(target.frameBytes());
     std::vector<float> sound(static_cast<std::size_t>(MusicPlayer::kFrequency / kFps) * 2);
 

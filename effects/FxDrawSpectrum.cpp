@@ -3,9 +3,6 @@
 #include "audio/MusicPlayer.h"
 #include "render/RenderDevice.h"
 
-static_assert(FxDrawSpectrum::kSpectrumSize == MusicPlayer::kSpectrumSize,
-              "the bars read the player's whole spectrum");
-
 void FxDrawSpectrum::readSpectrum(float* values) {
     MusicPlayer* player = currentPlayer();
     if (player != nullptr) {

@@ -38,6 +38,9 @@ void FxGLLayerObject::init() {
     uscrollExpr.compile(uscroll.empty() ? "0" : uscroll, definitionName(), "uscroll");
     const std::string vscroll = getTextParamString("vscroll");
     vscrollExpr.compile(vscroll.empty() ? "0" : vscroll, definitionName(), "vscroll");
+    alphaGuard.setNames(definitionName(), "alpha");
+    uscrollGuard.setNames(definitionName(), "uscroll");
+    vscrollGuard.setNames(definitionName(), "vscroll");
 
     texture->upload();
 
@@ -80,7 +83,7 @@ void FxGLLayerObject::render() {
     }
 
     device->disableCap(kCapColorMaterial);
-    const float g = alphaExpr.eval(t);
+    const float g = alphaGuard.check(alphaExpr.eval(t), t);
     device->color4f(g, g, g, 1.0f);
 
     switch (blendMode) {
@@ -105,8 +108,8 @@ void FxGLLayerObject::render() {
     device->scale(s.x, s.y, 1);
     device->rotate(motion->angle(t), 0, 0, 1);
 
-    const float u = uscrollExpr.eval(t);
-    const float v = vscrollExpr.eval(t);
+    const float u = uscrollGuard.check(uscrollExpr.eval(t), t);
+    const float v = vscrollGuard.check(vscrollExpr.eval(t), t);
 
     device->polygonMode(kFaceFrontAndBack, kPolygonFill);
     device->begin(kQuads);

@@ -1,6 +1,7 @@
 #include "render/GLRenderDevice.h"
 
 #include "framework/Output.h"
+#include "math/Color.h"
 #include "render/GlExtensions.h"
 
 #include <GL/glu.h>
@@ -30,7 +31,7 @@ bool lookUp(const GLenum (&table)[N], int code, GLenum* out) {
 }
 
 // Byte to float as the drawing code does everywhere: times 1/255 in single precision.
-constexpr float kByteToFloat = 0.003921569f;
+constexpr float kByteToFloat = Color::kByteToFloat;
 
 }  // namespace
 

@@ -176,6 +176,10 @@ void OffscreenTarget::bindFramebuffer() {
     glViewport(0, 0, width_, height_);
 }
 
+void OffscreenTarget::finish() const {
+    if (ok_) glFinish();
+}
+
 std::array<std::uint8_t, 4> OffscreenTarget::readPixel(int x, int y) const {
     std::array<std::uint8_t, 4> rgba{0, 0, 0, 0};
     if (!ok_ || x < 0 || y < 0 || x >= width_ || y >= height_) return rgba;

@@ -44,6 +44,9 @@ public:
     // Rebinds the off-screen framebuffer and resets the viewport to cover it.
     void bindFramebuffer();
 
+    // Waits until everything drawn so far has reached the framebuffer (timing code).
+    void finish() const;
+
     // RGBA bytes of one pixel; row 0 is the bottom. Out of range, or not ok(): {0, 0, 0, 0}.
     std::array<std::uint8_t, 4> readPixel(int x, int y) const;
     // Reads the whole frame as RGBA rows, in the order asked for, into out; allocates

@@ -3,8 +3,10 @@
 #include "audio/AudioOutput.h"
 #include "audio/Mp3Decoder.h"
 #include "audio/Spectrum.h"
+#include "audio/TrackBuffer.h"
 #include "framework/Output.h"
 #include "framework/ShowClock.h"
+#include "support/OutputCapture.h"
 
 #include <gtest/gtest.h>
 #include <lame/lame.h>
@@ -169,8 +171,6 @@ TEST_F(MusicPlayerTest, FailuresPrintTheirMessagesInOrderAndLeaveNoStream) {
          "file could not be played\n", "error, stream is null!\n"},
         {"empty file", "dummy", AudioOutput::kInterfaceVersion, empty_,
          "file could not be played\n", "error, stream is null!\n"},
-        {"truncated file", "dummy", AudioOutput::kInterfaceVersion, cut_,
-         "file could not be played\n", "error, stream is null!\n"},
         {"device fails (a good file is never looked at)", "no-such-driver", AudioOutput::kInterfaceVersion, tone_,
          "Can't initialize device", "error, stream is null!\n"},
         {"other interface version, then a missing file", "dummy", 0x00070001, "/nonexistent/mean.mp3",
@@ -251,6 +251,90 @@ TEST_F(MusicPlayerTest, PlaysARealFileLoopingWithALiveSpectrum) {
     EXPECT_EQ(currentPlayer(), nullptr) << "a destroyed player is no longer current";
 }
 
+// A file cut short (half a download) plays what decodes, after one line saying it ended
+// early; whole files, with or without trailing tags, print no such line. The announced
+// length is the length that then decodes, in every case.
+TEST_F(MusicPlayerTest, ACutShortFilePlaysWhatDecodesAfterOneLine) {
+    const std::vector<unsigned char> info = encodeTone(44100, 2, 0.5);
+    const std::vector<unsigned char> plain = encodeTone(44100, 2, 0.5, false);
+    auto withTail = [](std::vector<unsigned char> bytes, const std::string& tail) {
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"Info header, cut in the middle", truncated(info, info.size() / 2), true},
+        {"Info header, cut in the last frame", truncated(info, info.size() - 50), true},
+        {"Info header, whole", info, false},
+        {"no header, cut in the middle", truncated(plain, plain.size() / 2 + 7), true},
+        {"no header, cut in the last frame", truncated(plain, plain.size() - 50), true},
+        {"no header, cut just after a frame's first byte", withTail(plain, "\xff"), true},
+        {"no header, whole", plain, false},
+        {"no header, an ID3v1 tag after the audio", withTail(plain, "TAG" + std::string(125, ' ')), false},
+        {"no header, zero padding after the audio", withTail(plain, std::string(1000, '\0')), false},
+    };
+    DriverGuard driver("dummy");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = writeFixture("cut.mp3", c.bytes);
+        MusicPlayer player;
+        OutputCapture capture;
+        player.load(path);
+        ASSERT_TRUE(player.hasStream()) << capture.out();
+        player.waitUntilDecoded();
+        const DecodedAudio track = player.audioOutput().streamAudio();
+        ASSERT_GT(track.frames(), 0);
+        EXPECT_EQ(player.lengthBytes(), track.frames() * 2 * 2) << "the announced length is what decoded";
+        char line[512] = "";
+        if (c.cut)
+            std::snprintf(line, sizeof line, "%s ended early: playing the first %.1f seconds\n", path.c_str(),
+                          static_cast<double>(track.frames()) / 44100.0);
+        EXPECT_EQ(capture.out(), std::string(line) + "streaming file [" + std::to_string(player.lengthBytes()) + " bytes]");
+        EXPECT_EQ(capture.err(), "");
+        DecodedAudio whole;
+        if (!c.cut) {
+            ASSERT_TRUE(Mp3Decoder::decodeMemory(c.bytes.data(), c.bytes.size(), whole));
+            EXPECT_EQ(track.frames(), whole.frames()) << "the same frames as a whole-file decode";
+        } else {
+            StoppedClock clock;
+            clock.t = 0.1;
+            player.play();
+            float values[MusicPlayer::kSpectrumSize];
+            player.getSpectrum(values);
+            EXPECT_FALSE(allZero(values, MusicPlayer::kSpectrumSize)) << "what decoded plays";
+        }
+        std::remove(path.c_str());
+    }
+}
+
+// The bundled track: the length traced at once, from a parse of its frame headers, is the
+// length that decodes in the background, and the same as a whole-file decode gives.
+TEST_F(MusicPlayerTest, BundledTrackAnnouncesTheLengthThatDecodes) {
+    const std::string path = std::string(VANTAR_SOURCE_DIR) + "/demo/data/mean.mp3";
+    DecodedAudio whole;
+    if (!Mp3Decoder::decodeFile(path, whole)) GTEST_SKIP() << "no bundled track";
+    DriverGuard driver("dummy");
+    MusicPlayer player;
+    OutputCapture capture;
+    player.prefetch(path);
+    player.load(path);
+    EXPECT_EQ(capture.out(), "streaming file [" + std::to_string(whole.frames() * whole.channels * 2) + " bytes]");
+    player.waitUntilDecoded();
+    const DecodedAudio track = player.audioOutput().streamAudio();
+    EXPECT_EQ(track.frames(), whole.frames());
+    EXPECT_EQ(player.lengthBytes(), track.frames() * 2 * 2);
+    // The 16-bit track is the float decode within one step of 16-bit rounding.
+    ASSERT_EQ(track.samples.size(), whole.samples.size());
+    float worst = 0;
+    for (std::size_t i = 0; i < whole.samples.size(); i += 97)
+        worst = std::max(worst, std::fabs(track.samples[i] - whole.samples[i]));
+    EXPECT_LE(worst, 1.5f / 32768.0f);
+}
+
 // The spectrum comes from the show clock alone: at each instant it is the spectrum function
 // applied to the track's own samples at frame t * rate, taken modulo the track length.
 TEST_F(MusicPlayerTest, SpectrumFollowsTheShowClockAndWrapsAtTheTrackEnd) {
@@ -261,6 +345,7 @@ TEST_F(MusicPlayerTest, SpectrumFollowsTheShowClockAndWrapsAtTheTrackEnd) {
     OutputCapture quiet;
     player.load(path);
     ASSERT_TRUE(player.hasStream());
+    player.waitUntilDecoded();
     const DecodedAudio track = player.audioOutput().streamAudio();
     const std::int64_t length = track.frames();
     ASSERT_GT(length, Spectrum::kWindow);
@@ -352,6 +437,58 @@ TEST_F(MusicPlayerTest, MixingAppliesTheVolumeAndLoopsWithAnEndCallbackPerWrap) 
     output.setVolume(-5);  // clamped to silence
     output.mixInto(full.data(), 100);
     EXPECT_TRUE(allZero(full.data(), 200));
+}
+
+// While the track is still decoding, the mixer and the spectrum read only the frames
+// decoded so far: the rest is silence, the position moves on, and the loop wraps at the
+// announced length until the decoder has finished.
+TEST_F(MusicPlayerTest, APartlyDecodedTrackPlaysItsDecodedFramesOnly) {
+    DriverGuard driver("dummy");
+    AudioOutput output;
+    ASSERT_TRUE(output.init(44100));
+    constexpr std::int64_t kLength = 4096, kFirst = 1000;
+    auto track = std::make_shared<TrackBuffer>(44100, 2, kLength, kLength);
+    ASSERT_TRUE(track->valid());
+    std::vector<std::int16_t> pcm(kLength * 2);
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(12000 * std::sin(0.05 * static_cast<double>(i)));
+    ASSERT_EQ(track->append(pcm.data(), kFirst), kFirst);
+    const std::uint32_t stream = output.streamCreate(track, kLength * 4);
+    ASSERT_NE(stream, 0u);
+    EXPECT_EQ(output.streamGetLength(stream), kLength * 4);
+    int wraps = 0;
+    output.channelSetSync(stream, [](std::uint32_t, std::uint32_t, std::uint32_t, void* user) {
+        ++*static_cast<int*>(user);
+    }, &wraps);
+    ASSERT_TRUE(output.streamPlay(stream, true));
+
+    // The spectrum across the decoded edge: undecoded frames count as silence.
+    const std::int64_t edge = kFirst + 200;
+    float values[Spectrum::kBins], want[Spectrum::kBins];
+    ASSERT_TRUE(output.getFft512(stream, (static_cast<double>(edge) + 0.5) / 44100.0, values));
+    DecodedAudio decodedSoFar;
+    decodedSoFar.sampleRate = 44100;
+    decodedSoFar.channels = 2;
+    decodedSoFar.samples.assign(kLength * 2, 0.0f);
+    for (std::int64_t i = 0; i < kFirst * 2; ++i) decodedSoFar.samples[i] = pcm[i] / 32768.0f;
+    Spectrum spectrum;
+    spectrum.compute(decodedSoFar, edge, want);
+    for (int k = 0; k < Spectrum::kBins; ++k) ASSERT_EQ(values[k], want[k]) << "bin " << k;
+
+    std::vector<float> mixed(2000 * 2);
+    output.mixInto(mixed.data(), 2000);
+    for (std::int64_t i = 0; i < 2000 * 2; ++i)
+        ASSERT_EQ(mixed[i], i < kFirst * 2 ? pcm[i] / 32768.0f : 0.0f) << "sample " << i;
+
+    // The rest arrives; the mixer goes on from where it was and wraps once at the end.
+    ASSERT_EQ(track->append(pcm.data() + kFirst * 2, kLength - kFirst), kLength - kFirst);
+    track->finish();
+    mixed.assign((kLength - 2000 + 10) * 2, 9.0f);
+    output.mixInto(mixed.data(), static_cast<int>(kLength - 2000 + 10));
+    for (std::int64_t i = 0; i < (kLength - 2000) * 2; ++i)
+        ASSERT_EQ(mixed[i], pcm[2000 * 2 + i] / 32768.0f) << "sample " << i;
+    EXPECT_EQ(wraps, 1);
+    EXPECT_EQ(mixed[(kLength - 2000) * 2], pcm[0] / 32768.0f);
 }
 
 // Releasing one output leaves another one playing: its looping stream keeps wrapping.
