@@ -113,6 +113,21 @@ int Capture::run(int argc, const char* const* argv) {
         return 0;
     }
 
+    // From here on a stop request ends the capture cleanly: what is written so far is
+    // completed, or, before the first frame, nothing is left behind.
+    g_stop = 0;
+    auto previousInt = std::signal(SIGINT, onStopSignal);
+    auto previousTerm = std::signal(SIGTERM, onStopSignal);
+    auto previousHup = std::signal(SIGHUP, onStopSignal);
+    struct RestoreSignals {
+        void (*interrupt)(int), (*terminate)(int), (*hangUp)(int);
+        ~RestoreSignals() {
+            std::signal(SIGINT, interrupt);
+            std::signal(SIGTERM, terminate);
+            std::signal(SIGHUP, hangUp);
+        }
+    } restoreSignals{previousInt, previousTerm, previousHup};
+
     // No sound card: the music is decoded and read, never played to a device.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
@@ -142,7 +157,11 @@ int Capture::run(int argc, const char* const* argv) {
     if (writer && !writer->open(options.width, options.height, options.fps, &error))
         return fail(error);
 
-    // The live show's start-up, with the same trace and messages.
+    // The live show's start-up, with the same trace and messages, the show clock current
+    // and at 0 throughout as the live show's is.
+    FixedStepClock clock(options.fps);
+    ShowClock* previousClock = currentClock();
+    setCurrentClock(&clock);
     auto device = std::make_unique<GLRenderDevice>();
     setCurrentDevice(device.get());
     target->bindFramebuffer();
@@ -151,10 +170,6 @@ int Capture::run(int argc, const char* const* argv) {
     demo->init();
     Output::flush();
     const bool scriptMissing = demo->root == nullptr;
-
-    FixedStepClock clock(options.fps);
-    ShowClock* previousClock = currentClock();
-    setCurrentClock(&clock);
 
     // Every frame's spectrum and sound must come from the whole track: wait for its end.
     MusicPlayer::instance().waitUntilDecoded();
@@ -179,11 +194,6 @@ int Capture::run(int argc, const char* const* argv) {
             sheetFrames.push_back(static_cast<long>((i + 0.5) * frames / options.sheetFrames));
         lastFrame = sheetFrames.back();
     }
-
-    g_stop = 0;
-    auto previousInt = std::signal(SIGINT, onStopSignal);
-    auto previousTerm = std::signal(SIGTERM, onStopSignal);
-    auto previousHup = std::signal(SIGHUP, onStopSignal);
 
     const long total = preroll + lastFrame + 1;
     CaptureProgress progress(total, isatty(2) != 0, stderr);
@@ -237,9 +247,6 @@ int Capture::run(int argc, const char* const* argv) {
     const bool stopped = g_stop != 0;
     progress.finish(done, elapsed(), stopped);
 
-    std::signal(SIGINT, previousInt);
-    std::signal(SIGTERM, previousTerm);
-    std::signal(SIGHUP, previousHup);
     setCurrentClock(previousClock);
 
     if (ok && writer) ok = writer->finish(&error);
@@ -249,8 +256,10 @@ int Capture::run(int argc, const char* const* argv) {
     }
     if (!ok) {
         if (writer) writer->discard();
+        setCurrentDevice(nullptr);
         return fail(error);
     }
+    setCurrentDevice(nullptr);
     Output::flush();
     if (stopped || scriptMissing) return 1;
     return 0;
