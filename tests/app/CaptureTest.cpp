@@ -338,8 +338,11 @@ TEST(CaptureTest, CapturesAreIdenticalAndALaterRangeMatchesTheSameFramesOfAWhole
     ASSERT_EQ(show.capture(with({"a", "--to", "3"})).status, 0);
     ASSERT_EQ(show.capture(with({"b", "--to", "3"})).status, 0);
     ASSERT_EQ(show.capture(with({"c", "--from", "2", "--to", "3"})).status, 0);
+    // A start between two frames (2.05 s at 10 fps) starts at the next one, 2.1 s.
+    ASSERT_EQ(show.capture(with({"d", "--from", "2.05", "--to", "3"})).status, 0);
     ASSERT_EQ(show.entries("a").size(), 30u);
     ASSERT_EQ(show.entries("c").size(), 10u);
+    ASSERT_EQ(show.entries("d").size(), 9u);
     for (int k = 0; k < 30; ++k) {
         const std::string name = PngFrameWriter::frameName(k);
         Picture a, b;
@@ -350,6 +353,11 @@ TEST(CaptureTest, CapturesAreIdenticalAndALaterRangeMatchesTheSameFramesOfAWhole
             Picture c;
             ASSERT_TRUE(readPng(show.path("c/" + PngFrameWriter::frameName(k - 20)), c));
             EXPECT_EQ(a.rgb, c.rgb) << name;
+        }
+        if (k >= 21) {
+            Picture d;
+            ASSERT_TRUE(readPng(show.path("d/" + PngFrameWriter::frameName(k - 21)), d));
+            EXPECT_EQ(a.rgb, d.rgb) << name;
         }
     }
 }
