@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 
 extern "C" {
@@ -38,6 +40,7 @@ void setError(std::string* error, const std::string& text) {
 
 VideoWriter::VideoWriter(std::string path, int audioRate, int audioChannels, int crf)
     : path_(std::move(path)),
+      partPath_(path_ + ".part"),
       audioRate_(audioChannels > 0 ? audioRate : 0),
       audioChannels_(audioRate > 0 ? audioChannels : 0),
       crf_(crf) {}
@@ -56,7 +59,8 @@ bool VideoWriter::open(int width, int height, int fps, std::string* error) {
     width_ = width;
     height_ = height;
     av_log_set_level(AV_LOG_ERROR);
-    int rc = avformat_alloc_output_context2(&format_, nullptr, nullptr, path_.c_str());
+    const char* container = endsWith(lower(path_), ".mkv") ? "matroska" : "mp4";
+    int rc = avformat_alloc_output_context2(&format_, nullptr, container, partPath_.c_str());
     if (rc < 0 || !format_) {
         setError(error, "cannot write \"" + path_ + "\": unknown video format");
         return false;
@@ -64,7 +68,7 @@ bool VideoWriter::open(int width, int height, int fps, std::string* error) {
     if (!openVideo(fps, error)) return false;
     if (audioChannels_ > 0 && !openAudio(error)) return false;
 
-    rc = avio_open(&format_->pb, path_.c_str(), AVIO_FLAG_WRITE);
+    rc = avio_open(&format_->pb, partPath_.c_str(), AVIO_FLAG_WRITE);
     if (rc < 0) {
         setError(error, "cannot write \"" + path_ + "\": " + avError(rc));
         return false;
@@ -284,17 +288,19 @@ bool VideoWriter::finish(std::string* error) {
     }
     finished_ = true;
     close();
-    if (!ok) {
-        std::remove(path_.c_str());
-        fileOpen_ = false;
+    if (ok && std::rename(partPath_.c_str(), path_.c_str()) != 0) {
+        setError(error, "cannot write \"" + path_ + "\": " + std::strerror(errno));
+        ok = false;
     }
+    if (!ok) std::remove(partPath_.c_str());
+    fileOpen_ = false;
     return ok;
 }
 
 void VideoWriter::discard() {
     finished_ = true;
     close();
-    if (fileOpen_) std::remove(path_.c_str());
+    if (fileOpen_) std::remove(partPath_.c_str());
     fileOpen_ = false;
 }
 

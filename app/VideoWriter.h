@@ -16,6 +16,10 @@ struct SwsContext;
 // rate, tagged BT.709, and optionally the music as AAC. The container follows the file's
 // extension (.mp4, with its index at the front so it plays while it downloads, or .mkv).
 //
+// The file is written under a temporary name (the path with ".part" added) and takes its
+// own name when finish() completes it, so a failed capture leaves neither a broken file
+// nor a missing one where an earlier video of that name stood.
+//
 // Frames are converted from the framebuffer's bottom-up RGBA into one picture allocated at
 // open(); writeFrame() allocates nothing in the read and conversion step. Audio arrives in
 // any amounts and is cut into the encoder's frames; the file's audio lasts exactly as many
@@ -54,6 +58,7 @@ private:
     void close();
 
     std::string path_;
+    std::string partPath_;  // where the file is written until finish()
     int audioRate_;
     int audioChannels_;
     int crf_;

@@ -186,4 +186,31 @@ TEST(VideoWriterTest, ReadingBackAndConvertingAFrameAllocatesNoFrameBuffers) {
     EXPECT_NE(access(path.c_str(), F_OK), 0);  // discarded: nothing left
 }
 
+// A capture that fails part way discards its file: a video of the same name made before
+// stays as it was, and no partial file is left beside it.
+TEST(VideoWriterTest, ADiscardedVideoLeavesAnEarlierFileOfItsNameAlone) {
+    const std::string path = tempPath("earlier.mp4");
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("earlier", f);
+        std::fclose(f);
+    }
+    std::vector<std::uint8_t> rgba(32 * 24 * 4, 128);
+    VideoWriter writer(path, 44100, 2);
+    std::string error;
+    ASSERT_TRUE(writer.open(32, 24, 10, &error)) << error;
+    ASSERT_TRUE(writer.writeFrame(rgba.data(), &error)) << error;
+    EXPECT_EQ(access((path + ".part").c_str(), F_OK), 0);  // written aside while it runs
+    writer.discard();
+    EXPECT_NE(access((path + ".part").c_str(), F_OK), 0);
+    char text[16] = {0};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    std::remove(path.c_str());
+    EXPECT_STREQ(text, "earlier");
+}
+
 }  // namespace
