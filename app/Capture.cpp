@@ -249,6 +249,12 @@ int Capture::run(int argc, const char* const* argv) {
 
     setCurrentClock(previousClock);
 
+    if (stopped && written == 0) {
+        if (writer) writer->discard();
+        setCurrentDevice(nullptr);
+        Output::flush();
+        return 1;  // stopped before the first frame: nothing to keep
+    }
     if (ok && writer) ok = writer->finish(&error);
     if (ok && sheet) {
         if (stopped) error = "stopped before the sheet was complete";

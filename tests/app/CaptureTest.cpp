@@ -449,6 +449,15 @@ TEST(CaptureTest, AStopSignalLeavesAPlayableVideoOfTheFramesSoFar) {
     EXPECT_LT(d.videoFrames, 10200);
     // The music stops with the pictures.
     EXPECT_NEAR(d.audioSeconds(), d.videoFrames / 60.0, 1024.0 / kRate);
+
+    // Stopped during start-up, before any frame: nothing is left behind.
+    const pid_t early = show.start({"early.mp4", "--fps", "60", "--size", "64x48"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(early, SIGINT);
+    const Result stoppedEarly = show.finish(early);
+    EXPECT_NE(stoppedEarly.status, 0);
+    EXPECT_EQ(show.entries().count("early.mp4"), 0u);
+    EXPECT_EQ(show.entries().count("early.mp4.part"), 0u);
 }
 
 TEST(CaptureTest, ContactSheetPlacesEvenlySpacedFramesWithTheirTimes) {
