@@ -196,7 +196,7 @@ int Capture::run(int argc, const char* const* argv) {
     }
 
     const long total = preroll + lastFrame + 1;
-    CaptureProgress progress(total, isatty(2) != 0, stderr);
+    CaptureProgress progress(total, isatty(2) != 0);
     const auto started = std::chrono::steady_clock::now();
     auto elapsed = [&]() {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

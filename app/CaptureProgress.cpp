@@ -1,6 +1,9 @@
 #include "app/CaptureProgress.h"
 
 #include <cmath>
+#include <cstdio>
+
+#include "framework/Output.h"
 
 namespace {
 
@@ -21,10 +24,12 @@ std::string left(long done, long total, double elapsed) {
     return fps > 0 ? clock((total - done) / fps) : "?";
 }
 
+void write(const std::string& text) { Output::progressBytes(text.data(), text.size()); }
+
 }  // namespace
 
-CaptureProgress::CaptureProgress(long total, bool terminal, std::FILE* stream)
-    : total_(total > 0 ? total : 1), terminal_(terminal), stream_(stream) {}
+CaptureProgress::CaptureProgress(long total, bool terminal)
+    : total_(total > 0 ? total : 1), terminal_(terminal) {}
 
 std::string CaptureProgress::barLine(long done, long total, double elapsed) {
     constexpr int kWidth = 24;
@@ -48,28 +53,24 @@ std::string CaptureProgress::plainLine(long done, long total, double elapsed) {
 }
 
 void CaptureProgress::update(long done, double elapsed) {
-    if (!stream_) return;
     if (terminal_) {
         if (done < total_ && lastDraw_ >= 0 && elapsed - lastDraw_ < 0.1) return;
         lastDraw_ = elapsed;
-        std::fprintf(stream_, "\r%s", barLine(done, total_, elapsed).c_str());
-        std::fflush(stream_);
+        write("\r" + barLine(done, total_, elapsed));
         return;
     }
     const int tenths = static_cast<int>(done * 10 / total_);
     if (tenths > reportedTenths_) {
         reportedTenths_ = tenths;
-        std::fputs(plainLine(done, total_, elapsed).c_str(), stream_);
-        std::fflush(stream_);
+        write(plainLine(done, total_, elapsed));
     }
 }
 
 void CaptureProgress::finish(long done, double elapsed, bool stopped) {
-    if (!stream_) return;
-    if (terminal_) {
-        std::fprintf(stream_, "\r%s\n", barLine(done, total_, elapsed).c_str());
+    if (terminal_) write("\r" + barLine(done, total_, elapsed) + "\n");
+    if (stopped) {
+        char text[96];
+        std::snprintf(text, sizeof text, "capture: stopped after %ld of %ld frames\n", done, total_);
+        write(text);
     }
-    if (stopped)
-        std::fprintf(stream_, "capture: stopped after %ld of %ld frames\n", done, total_);
-    std::fflush(stream_);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 // Progress of a capture on standard error. On a terminal: one bar redrawn in place (at most
@@ -8,9 +7,9 @@
 // left. Otherwise (a log, a pipe): one plain line at every further 10 %.
 class CaptureProgress {
 public:
-    // total: frames the capture draws (those before the range included). stream: where the
-    // lines go; terminal: whether to draw the bar.
-    CaptureProgress(long total, bool terminal, std::FILE* stream);
+    // total: frames the capture draws (those before the range included); terminal: whether
+    // standard error is a terminal (the bar) or not (the plain lines).
+    CaptureProgress(long total, bool terminal);
 
     // After frame `done` (1..total) is complete, `elapsed` seconds after the first began.
     void update(long done, double elapsed);
@@ -27,7 +26,6 @@ public:
 private:
     long total_;
     bool terminal_;
-    std::FILE* stream_;
     int reportedTenths_ = 0;   // plain lines printed: 10 % steps reached
     double lastDraw_ = -1.0;   // when the bar was drawn last
 };
