@@ -137,12 +137,16 @@ int Capture::run(int argc, const char* const* argv) {
     auto target = std::make_unique<OffscreenTarget>(options.width, options.height);
     if (!target->ok()) {
         // Too large for this device, or no headless OpenGL at all? A small target tells.
+        const std::string why = target->error();
         target.reset();
         OffscreenTarget probe(16, 16);
         if (probe.ok() && (options.width > probe.maxWidth() || options.height > probe.maxHeight()))
             return fail("the size " + std::to_string(options.width) + "x" +
                         std::to_string(options.height) + " is beyond this device's limit of " +
                         std::to_string(probe.maxWidth()) + "x" + std::to_string(probe.maxHeight()));
+        if (probe.ok())
+            return fail("cannot draw at " + std::to_string(options.width) + "x" +
+                        std::to_string(options.height) + " on this device: " + why);
         return fail("no headless OpenGL (EGL surfaceless): " + probe.error());
     }
 
