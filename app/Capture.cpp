@@ -16,6 +16,7 @@
 #include "app/ContactSheet.h"
 #include "app/Demo.h"
 #include "app/FixedStepClock.h"
+#include "app/FramePipeline.h"
 #include "app/FrameWriter.h"
 #include "app/PngFrameWriter.h"
 #include "app/VideoWriter.h"
@@ -187,13 +188,18 @@ int Capture::run(int argc, const char* const* argv) {
 
     const long preroll = options.firstFrame();
     const long frames = options.frameCount();
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(options.width) * options.height * 4);
+    const std::size_t frameBytes = target->frameBytes();
+
+    std::unique_ptr<FramePipeline> pipeline;
+    if (writer) pipeline = std::make_unique<FramePipeline>(*writer, frameBytes, 2);
 
     std::unique_ptr<ContactSheet> sheet;
+    std::vector<std::uint8_t> pixels;  // the frame a contact sheet takes
     std::vector<long> sheetFrames;  // frame of the range for each slot, ascending
     long lastFrame = frames - 1;
     if (options.output == CaptureOptions::Output::ContactSheet) {
         sheet = std::make_unique<ContactSheet>(options.sheetFrames, options.width, options.height);
+        pixels.resize(frameBytes);
         for (int i = 0; i < options.sheetFrames; ++i)
             sheetFrames.push_back(static_cast<long>((i + 0.5) * frames / options.sheetFrames));
         lastFrame = sheetFrames.back();
@@ -236,17 +242,27 @@ int Capture::run(int argc, const char* const* argv) {
                     sheet->place(static_cast<int>(nextSlot++), pixels.data(), t);
             }
         } else {
-            ok = target->readPixels(pixels.data(), pixels.size());
+            // Read into a free slot of the pipeline; its thread converts and encodes that
+            // frame while the next one is drawn.
+            ok = target->readPixels(pipeline->pixels(), frameBytes);
             if (!ok) error = "cannot read the frame back from OpenGL";
-            ok = ok && writer->writeFrame(pixels.data(), &error);
-            if (ok && writer->wantsAudio()) {
-                int count = 0;
-                const float* samples = music.frame(k, k == frames - 1, volume, count);
-                ok = writer->writeAudio(samples, count, &error);
+            int count = 0;
+            const float* samples = nullptr;
+            if (writer->wantsAudio()) samples = music.frame(k, k == frames - 1, volume, count);
+            if (ok && !pipeline->submit(samples, count)) {
+                error = pipeline->error();
+                ok = false;
             }
         }
         if (ok) ++written;
         progress.update(++done, elapsed());
+    }
+    if (pipeline) {
+        if (!pipeline->drain() && ok) {
+            error = pipeline->error();
+            ok = false;
+        }
+        pipeline.reset();  // the writer is the program thread's again
     }
     const bool stopped = g_stop != 0;
     progress.finish(done, elapsed(), stopped);
