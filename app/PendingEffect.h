@@ -4,15 +4,21 @@
 #include <string>
 
 #include "framework/Effect.h"
+#include "framework/Output.h"
 
 // Holds the place of an effect type whose drawing is not built yet: it is registered under
 // its real type name, so definitions of it succeed and every index stays where it belongs,
-// and it draws nothing. It lists the parameters the real type will read, so the checker
-// and the reference know them already.
+// and it draws nothing. Its init says so in one trace line, so that a script using the
+// type shows why that part of the show stays empty. It lists the parameters the real type
+// will read, so the checker and the reference know them already.
 class PendingEffect : public Effect {
 public:
     using Table = const ParamSpecs& (*)();
     PendingEffect(const char* typeName, Table table) : typeName_(typeName), table_(table) {}
+    void init() override {
+        Output::trace("effect type %s is not built yet: definition \"%s\" draws nothing\n", typeName_,
+                      definitionName());
+    }
     std::unique_ptr<Effect> clone() const override {
         return std::make_unique<PendingEffect>(typeName_, table_);
     }
