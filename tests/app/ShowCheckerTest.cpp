@@ -14,6 +14,7 @@
 #include "app/CheckCommand.h"
 #include "app/ShowChecker.h"
 #include "framework/Output.h"
+#include "support/OutputCapture.h"
 
 namespace {
 
