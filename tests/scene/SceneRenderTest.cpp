@@ -21,47 +21,12 @@
 #include "scene/ParticleCloud.h"
 #include "scene/SceneNode.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/SceneFixtures.h"
 
 namespace {
 
 constexpr int kWidth = 128;
 constexpr int kHeight = 96;
-
-// A unit sphere of stacks x slices quads, wound counter-clockwise seen from outside.
-std::unique_ptr<Mesh> sphere(int stacks, int slices) {
-    const int rows = stacks + 1, columns = slices + 1;
-    auto mesh = std::make_unique<Mesh>(rows * columns, stacks * slices * 2);
-    const double pi = std::acos(-1.0);
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < columns; ++j) {
-            const double theta = pi * i / stacks, phi = 2 * pi * j / slices;
-            mesh->setVertex(i * columns + j, static_cast<float>(std::sin(theta) * std::cos(phi)),
-                            static_cast<float>(std::cos(theta)),
-                            static_cast<float>(std::sin(theta) * std::sin(phi)));
-        }
-    }
-    int t = 0;
-    const Vec3* v = mesh->getVertices();
-    auto add = [&](int a, int b, int c) {
-        // Keep the face normal pointing away from the centre.
-        Vec3 ab, ac, n;
-        v[b].subtract(v[a], ab);
-        v[c].subtract(v[a], ac);
-        ab.cross(ac, n);
-        const Vec3& p = v[a];
-        if (n.x * p.x + n.y * p.y + n.z * p.z < 0) std::swap(b, c);
-        mesh->setPolygon(t++, a, b, c);
-    };
-    for (int i = 0; i < stacks; ++i) {
-        for (int j = 0; j < slices; ++j) {
-            const int a = i * columns + j, b = a + 1, c = a + columns, d = c + 1;
-            add(a, b, d);
-            add(a, d, c);
-        }
-    }
-    mesh->computeNormals();
-    return mesh;
-}
 
 // A square in the plane z, from -half to half, facing -Z (towards a camera on the -Z side).
 std::unique_ptr<Mesh> square(float half, float z) {
@@ -115,7 +80,7 @@ protected:
 }  // namespace
 
 TEST_F(SceneRenderTest, LitSphereShadesFromLightToDark) {
-    auto mesh = sphere(24, 48);
+    auto mesh = makeSphere(24, 48);
     Material material;
     material.flags = kMaterialLit | kMaterialSmooth;
     material.diffuse.set(255, 255, 255);
@@ -154,7 +119,7 @@ TEST_F(SceneRenderTest, SphereMappedObjectShowsItsTexture) {
     Texture texture(std::make_unique<Image>(4, 4, pixels), false);
     ASSERT_NE(texture.upload(), 0u);
 
-    auto mesh = sphere(24, 48);
+    auto mesh = makeSphere(24, 48);
     Material material;
     material.diffuse.set(255, 255, 255);
     material.addLayer(&texture, kLayerModulating, 1);
