@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Output.h"
 #include "math/Vec2.h"
 #include "render/Material.h"
 #include "render/Mesh.h"
@@ -25,7 +26,7 @@ Lines join(std::initializer_list<Lines> parts) {
 }
 
 // The fixed parts of every draw.
-const Lines kStart = {"disableCap(0)", "enableNormalize()"};
+const Lines kStart = {"disableCap(1)", "enableNormalize()"};
 const Lines kNoLayers = {"disableTexture(0)", "disableTexture(1)"};
 const Lines kOpaque = {"enableDepthTest()", "enableDepthWrite()", "enableCulling()",
                        "disableBlending()"};
@@ -107,7 +108,7 @@ TEST_F(MaterialDrawTest, SequencesForEachKindOfMaterial) {
     threeLayers.addLayer(textures[1].get(), kLayerModulating, 1);
     threeLayers.addLayer(textures[2].get(), 7, 0);  // unknown blend: no env mode call
 
-    const Lines unlitBlack = {"disableCap(2)", "color3fv(0,0,0)", "disableLighting()"};
+    const Lines unlitBlack = {"disableCap(0)", "color3fv(0,0,0)", "disableLighting()"};
     struct Case { const char* name; const Material* material; Lines expected; };
     const Case cases[] = {
         {"opaque, one additive layer", &opaqueAdditive,
@@ -116,23 +117,23 @@ TEST_F(MaterialDrawTest, SequencesForEachKindOfMaterial) {
          join({kStart, kNoLayers, kTransparent, unlitBlack, kGeometry, kCleanUp})},
         {"lit flat", &litFlat,
          join({kStart, kNoLayers, kOpaque,
-               {"setFlatShading()", "enableCap(1)", "enableLighting()", "disableCap(2)",
+               {"setFlatShading()", "enableCap(2)", "enableLighting()", "disableCap(0)",
                 "materialfv(0,1,0,0,1)", "materialfv(1,0,1,0,1)", "materialfv(2,0,0,1,1)",
                 "materialf(3,40)"},
                kGeometry, kCleanUp})},
         {"lit smooth without exponent", &litSmooth,
          join({kStart, kNoLayers, kOpaque,
-               {"setSmoothShading()", "enableCap(1)", "enableLighting()", "disableCap(2)",
+               {"setSmoothShading()", "enableCap(2)", "enableLighting()", "disableCap(0)",
                 "materialfv(0,0,0,0,1)", "materialfv(1,0,0,0,1)", "materialfv(2,0,0,0,1)",
                 "materialf(3,20)"},
                kGeometry, kCleanUp})},
         {"unlit diffuse 255 128 0", &unlit,
          join({kStart, kNoLayers, kOpaque,
-               {"disableCap(2)", "color3fv(1,0.501961,0)", "disableLighting()"}, kGeometry,
+               {"disableCap(0)", "color3fv(1,0.501961,0)", "disableLighting()"}, kGeometry,
                kCleanUp})},
         {"environment layer", &environment,
          join({kStart, layer(0, 2, true, kEnvModulate), kOpaque,
-               {"setSmoothShading()", "enableCap(1)", "enableLighting()", "disableCap(2)",
+               {"setSmoothShading()", "enableCap(2)", "enableLighting()", "disableCap(0)",
                 "materialfv(0,0,0,0,1)", "materialfv(1,0,0,0,1)", "materialfv(2,0,0,0,1)",
                 "materialf(3,20)"},
                kGeometry, kCleanUp})},
@@ -190,6 +191,7 @@ TEST_F(MaterialDrawTest, MissingOrShortCoordinatesAreReplacedByZeros) {
 TEST_F(MaterialDrawTest, MeshWithoutVerticesDrawsNoIndices) {
     Mesh hollow(0, 2);
     device.clear();
+    OutputCapture capture;  // the absent arrays' warnings
     drawMesh(device, hollow, Material(), nullptr, 0);
     EXPECT_EQ(device.find("setIndexPointer(0,4)"), static_cast<int>(device.calls.size()) - 8);
 }

@@ -111,7 +111,7 @@ TEST(SceneNode, PlainNodeDrawsItsChildrenOnlyAndMeshObjectDrawsInsideItsTransfor
     EXPECT_EQ(slice(calls, 0, 6),
               (Lines{"pushMatrix()", "translate(1,2,3)", "rotate(10,1,0,0)", "rotate(20,0,1,0)",
                      "rotate(30,0,0,1)", "scale(4,5,6)"}));
-    EXPECT_EQ(calls[6], "disableCap(0)");  // drawMesh begins
+    EXPECT_EQ(calls[6], "disableCap(1)");  // drawMesh begins
     EXPECT_EQ(device.find("drawIndexedTriangles()"), static_cast<int>(calls.size()) - 9);
     EXPECT_EQ(slice(calls, calls.size() - 2, 2), (Lines{"render a 0.250000", "popMatrix()"}));
     EXPECT_EQ(device.vertexPointer, mesh.getVertices());
@@ -170,7 +170,7 @@ TEST(ParticleCloud, DrawsPointSpritesInTheUnscaledDiffuseColour) {
         "enableBlending()", "disableCulling()", "enableDepthTest()", "depthMask(0)",
         "disableLighting()", "setActiveTextureUnit(0)", "bindTexture(1)", "enableCap(3)",
         "texEnvi(1,1,1)", "pointSize(3)", "pointParameterfv(0,1,2,3)", "color3f(255,128,0)",
-        "begin(0)", "vertex3f(1,2,3)", "vertex3f(-1,-2,-3)", "end()", "texEnvi(1,1,0)",
+        "begin(1)", "vertex3f(1,2,3)", "vertex3f(-1,-2,-3)", "end()", "texEnvi(1,1,0)",
         "disableCap(3)"};
     device.clear();
     cloud.render(device, 0);
