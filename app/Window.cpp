@@ -78,6 +78,9 @@ void setupWindow(int width, int height, bool fullScreen) {
     std::signal(SIGTERM, onStopSignal);
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGHUP, onStopSignal);
+    // Output piped into a program that exits early (vantar | head) must not end the show:
+    // writes to the closed pipe fail quietly and the show goes on to its normal end.
+    std::signal(SIGPIPE, SIG_IGN);
     if (fullScreen) {
         glutSetCursor(GLUT_CURSOR_NONE);
         glutFullScreen();

@@ -8,10 +8,15 @@
 #include "app/Demo.h"
 #include "app/DemoTimer.h"
 #include "app/Window.h"
+#include "audio/MusicPlayer.h"
 #include "framework/Output.h"
 #include "render/GLRenderDevice.h"
 
 int main() {
+    // The music decodes on a thread of its own from here on, while the window, GL and the
+    // script load; Demo::init's load() waits only for the start of the track.
+    MusicPlayer::instance().prefetch("data/mean.mp3");
+
     // Everything made here lives until the process exits (status 1, from a callback);
     // exit does not unwind main, so nothing is torn down while the show could still run.
     auto device = std::make_unique<GLRenderDevice>();  // before the window: no GL context yet
