@@ -31,7 +31,8 @@ void onDisplay() {
     char title[128];
     formatTitle(title, sizeof title, t, fps);
     glutSetWindowTitle(title);
-    g_demo->renderFrame(t);
+    // The fade and the end first: the frame past the show's end is not drawn.
+    if (g_demo->applyFadeAndEnd(t)) g_demo->drawFrame(t);
     glFlush();
     glutSwapBuffers();
     Output::flush();  // what the frame traced reaches a pipe now, not at exit

@@ -1,6 +1,7 @@
 #pragma once
 // The one way the program talks to the console: trace lines to standard output and
-// framework error messages to standard error. Tests capture both through OutputCapture.
+// framework error messages to standard error. Tests capture both through a sink
+// (tests/support/OutputCapture.h).
 
 #include <cstdarg>
 #include <cstddef>
@@ -21,6 +22,9 @@ public:
     static void warning(const char* text);
     // Flushes standard output; called before the process exits.
     static void flush();
+    // Writes n bytes to standard error as they stand (no line end added) and flushes it:
+    // progress that is redrawn in place with a carriage return.
+    static void progressBytes(const char* bytes, std::size_t n);
 
     // Where output goes while a capture is active (tests); null means the real streams.
     struct Sink {
@@ -29,20 +33,4 @@ public:
     };
     static void setSink(Sink* sink);
     static Sink* sink();
-};
-
-// Captures trace and error output for as long as it lives (tests only).
-class OutputCapture {
-public:
-    OutputCapture() { previous_ = Output::sink(); Output::setSink(&sink_); }
-    ~OutputCapture() { Output::setSink(previous_); }
-    OutputCapture(const OutputCapture&) = delete;
-    OutputCapture& operator=(const OutputCapture&) = delete;
-    const std::string& out() const { return sink_.out; }
-    const std::string& err() const { return sink_.err; }
-    void clear() { sink_.out.clear(); sink_.err.clear(); }
-
-private:
-    Output::Sink sink_;
-    Output::Sink* previous_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "audio/TrackBuffer.h"
 #include "framework/Output.h"
 #include "framework/ShowClock.h"
+#include "support/OutputCapture.h"
 
 #include <gtest/gtest.h>
 #include <lame/lame.h>

@@ -7,6 +7,7 @@
 #include "framework/Expression.h"
 #include "framework/Output.h"
 #include "support/AllocationCounter.h"
+#include "support/OutputCapture.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "framework/Output.h"
 #include "framework/ScriptTokenizer.h"
 #include "tests/framework/RecordingEffect.h"
+#include "support/OutputCapture.h"
 
 namespace {
 

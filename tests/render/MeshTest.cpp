@@ -10,6 +10,7 @@
 
 #include "framework/Output.h"
 #include "render/Mesh.h"
+#include "tests/support/OutputCapture.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "framework/Output.h"
 #include "scene/CameraMotion.h"
 #include "scene/Motion.h"
+#include "tests/support/OutputCapture.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "scene/SceneNode.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/SceneFixtures.h"
+#include "tests/support/OutputCapture.h"
 
 namespace {
 
