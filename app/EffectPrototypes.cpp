@@ -6,6 +6,7 @@
 #include "effects/FxDrawSpectrum.h"
 #include "effects/FxGLLayerObject.h"
 #include "framework/EffectRegistry.h"
+#include "scene/FxScriptedScene.h"
 
 namespace {
 using Factory = std::unique_ptr<Effect> (*)();
@@ -16,7 +17,6 @@ std::unique_ptr<Effect> make() { return std::make_unique<T>(); }
 template <const char* Name>
 std::unique_ptr<Effect> pending() { return std::make_unique<PendingEffect>(Name); }
 
-constexpr char kScriptedScene[] = "FxScriptedScene";
 constexpr char kGLLayerObject[] = "FxGLLayerObject";
 constexpr char kRenderParticleSwarm[] = "FxRenderParticleSwarm";
 constexpr char kAsmParticles[] = "FxAsmParticles";
@@ -29,7 +29,7 @@ constexpr char kKnarkPlatta[] = "FxKnarkPlatta";
 
 // The one prototype table: position + 1 is the type's index ("Effect" is index 0).
 constexpr Factory kPrototypes[] = {
-    pending<kScriptedScene>,         // 1
+    make<FxScriptedScene>,           // 1
     make<FxGLLayerObject>,           // 2
     pending<kRenderParticleSwarm>,   // 3
     pending<kAsmParticles>,          // 4
