@@ -451,9 +451,28 @@ void buildTree(const std::string& path, Scene& scene) {
             state[k] = onCycle ? kOnCycle : kFree;
         }
     }
+    // How deep each node would hang (a child of the root is at depth 1), so that a chain of
+    // parents too long to walk safely stays out of the tree.
+    std::vector<std::size_t> depth(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        walk.clear();
+        std::size_t at = i;
+        while (at != kNone && depth[at] == 0 && state[at] != kOnCycle) {
+            walk.push_back(at);
+            at = parent[at];
+        }
+        std::size_t d = at != kNone && state[at] != kOnCycle ? depth[at] : 0;
+        for (auto k = walk.rbegin(); k != walk.rend(); ++k) depth[*k] = ++d;
+    }
+    int tooDeep = 0;
+    int firstTooDeepLine = 0;
     for (std::size_t i = 0; i < n; ++i) {
         MeshObjectRecord& record = scene.meshObjects[i];
         if (!record.node) continue;
+        if (depth[i] > SceneScript::kMaxTreeDepth) {
+            if (tooDeep++ == 0) firstTooDeepLine = record.line;
+            continue;
+        }
         if (record.parentName.empty()) {
             scene.root->addChild(record.node.get());
         } else if (parent[i] == kNone) {
@@ -465,6 +484,11 @@ void buildTree(const std::string& path, Scene& scene) {
         } else {
             scene.meshObjects[parent[i]].node->addChild(record.node.get());
         }
+    }
+    if (tooDeep > 0) {
+        Output::errorf("scene file \"%s\" line %d: %d MeshObject%s would hang more than %zu levels deep; "
+                       "they stay outside the tree",
+                       path.c_str(), firstTooDeepLine, tooDeep, tooDeep == 1 ? "" : "s", SceneScript::kMaxTreeDepth);
     }
 }
 

@@ -328,6 +328,31 @@ TEST_F(SceneScriptTest, UnopenableFileGivesAnEmptyScene) {
     }
 }
 
+TEST_F(SceneScriptTest, ChainsDeeperThanTheLimitStayOutside) {
+    const int levels = static_cast<int>(SceneScript::kMaxTreeDepth) + 2;
+    std::string text;
+    for (int i = 0; i < levels; ++i) {
+        text += "MeshObject\nname n" + std::to_string(i) + "\nmesh square.lwo\n";
+        if (i > 0) text += "parent n" + std::to_string(i - 1) + "\n";
+        text += "End\n";
+    }
+    writeText("deep.txt", text);
+    Scene scene;
+    OutputCapture capture;
+    SceneScript::read("deep.txt", scene);
+    // The first block too deep, n1000, opens on line 5000 (5 lines a block, 4 for the first).
+    EXPECT_NE(capture.err().find("line 5000: 2 MeshObjects would hang more than 1000 levels deep"),
+              std::string::npos)
+        << capture.err().substr(capture.err().size() - 300);
+    SceneNode* node = scene.root.get();
+    int depth = 0;
+    while (!node->getChildren().empty()) {
+        node = node->getChildren()[0];
+        ++depth;
+    }
+    EXPECT_EQ(depth, static_cast<int>(SceneScript::kMaxTreeDepth));
+}
+
 TEST_F(SceneScriptTest, MessagesNameTheFile) {
     writeText("named.txt", "MeshObject\nEnd\n");
     Scene scene;
