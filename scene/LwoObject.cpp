@@ -55,34 +55,33 @@ bool LwoObject::parse(const std::uint8_t* bytes, std::size_t size) {
             }
             pointCount = static_cast<std::int32_t>(count);
         } else if (std::memcmp(header, "POLS", 4) == 0) {
-            polygons.clear();
-            indices.clear();
-            // A triangle record takes 10 bytes; the indices can never outnumber half the bytes.
-            polygons.reserve(chunkSize / 10);
-            indices.reserve(chunkSize / 2);
-            std::size_t p = 0;
+            // Records: vertex count N, N indices, surface number: 2N + 4 bytes each. A first
+            // walk finds how many whole records the chunk holds, the second copies them.
+            std::size_t records = 0, total = 0, p = 0;
             while (p < chunkSize) {
-                // A record: vertex count N, N indices, surface number: 2N + 4 bytes.
-                if (chunkSize - p < 2) {
-                    ++cutRecords;
-                    break;
-                }
-                const std::uint16_t n = readU16(data + p);
-                const std::size_t recordSize = 2 * std::size_t(n) + 4;
-                if (recordSize > chunkSize - p) {
-                    ++cutRecords;
-                    break;
-                }
-                LwoPolygon polygon;
-                polygon.vertexCount = n;
-                polygon.firstIndex = static_cast<std::uint32_t>(indices.size());
-                const std::uint8_t* index = data + p + 2;
-                for (std::uint16_t k = 0; k < n; ++k) indices.push_back(readU16(index + 2 * k));
-                polygon.surface = readU16(index + 2 * std::size_t(n));
-                polygons.push_back(polygon);
-                p += recordSize;
+                if (chunkSize - p < 2) break;
+                const std::size_t n = readU16(data + p);
+                if (2 * n + 4 > chunkSize - p) break;
+                ++records;
+                total += n;
+                p += 2 * n + 4;
             }
-            polygonCount = static_cast<std::int32_t>(polygons.size());
+            if (p < chunkSize) ++cutRecords;  // the record there is cut by the chunk's end
+            polygons.resize(records);
+            indices.resize(total);
+            std::uint16_t* out = indices.data();
+            p = 0;
+            for (std::size_t r = 0; r < records; ++r) {
+                LwoPolygon& polygon = polygons[r];
+                const std::uint16_t n = readU16(data + p);
+                polygon.vertexCount = n;
+                polygon.firstIndex = static_cast<std::uint32_t>(out - indices.data());
+                const std::uint8_t* index = data + p + 2;
+                for (std::uint16_t k = 0; k < n; ++k) *out++ = readU16(index + 2 * k);
+                polygon.surface = readU16(index + 2 * std::size_t(n));
+                p += 2 * std::size_t(n) + 4;
+            }
+            polygonCount = static_cast<std::int32_t>(records);
         }
         // "SRFS", "SURF" and every other chunk: skipped by their size.
         offset = dataStart + chunkSize;
