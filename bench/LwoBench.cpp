@@ -20,6 +20,7 @@
 #include <string>
 
 #include "framework/Output.h"
+#include "tests/support/OutputCapture.h"
 #include "render/Mesh.h"
 #include "scene/LwoLoader.h"
 #include "scene/LwoWriter.h"

@@ -1,6 +1,7 @@
 #include "render/GLRenderDevice.h"
 
 #include "framework/Output.h"
+#include "math/Color.h"
 #include "render/GlExtensions.h"
 
 #include <GL/glu.h>
@@ -25,7 +26,7 @@ bool lookUp(const GLenum (&table)[N], int code, GLenum* out) {
 }
 
 // Byte to float as the drawing code does everywhere: times 1/255 in single precision.
-constexpr float kByteToFloat = 0.003921569f;
+constexpr float kByteToFloat = Color::kByteToFloat;
 
 }  // namespace
 
@@ -348,3 +349,34 @@ void GLRenderDevice::lookAt(float eyeX, float eyeY, float eyeZ, float centerX, f
                             float centerZ, float upX, float upY, float upZ) {
     gluLookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
 }
+
+// Layer and bar drawing, and releasing textures.
+
+namespace {
+const GLenum kPolygonFaces[] = {GL_FRONT_AND_BACK};
+const GLenum kPolygonFills[] = {GL_FILL};
+}  // namespace
+
+void GLRenderDevice::deleteTexture(unsigned name) {
+    if (name == 0) return;
+    const GLuint glName = name;
+    glDeleteTextures(1, &glName);
+}
+
+int GLRenderDevice::maxTextureSize() {
+    if (glGetString(GL_VERSION) == nullptr) return 0;  // no context: cannot tell
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+
+void GLRenderDevice::color4f(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
+
+void GLRenderDevice::polygonMode(int face, int mode) {
+    GLenum glFace, glMode;
+    if (lookUp(kPolygonFaces, face, &glFace) && lookUp(kPolygonFills, mode, &glMode))
+        glPolygonMode(glFace, glMode);
+}
+
+void GLRenderDevice::texCoord2f(float s, float t) { glTexCoord2f(s, t); }
+void GLRenderDevice::vertex2f(float x, float y) { glVertex2f(x, y); }

@@ -87,6 +87,12 @@ public:
     void vertex3f(float x, float y, float z) override;
     void lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY, float centerZ,
                 float upX, float upY, float upZ) override;
+    void deleteTexture(unsigned name) override;
+    int maxTextureSize() override;
+    void color4f(float r, float g, float b, float a) override;
+    void polygonMode(int face, int mode) override;
+    void texCoord2f(float s, float t) override;
+    void vertex2f(float x, float y) override;
 
 private:
     // Enables or disables capability (when issuing GL calls), then records key.

@@ -39,6 +39,9 @@ enum TexEnvParam : int { kTexEnvModeParam = 0, kCoordReplaceParam = 1 };
 enum PointParam : int { kPointDistanceAttenuation = 0 };
 // begin: the primitive.
 enum Primitive : int { kQuads = 0, kPoints = 1 };
+// polygonMode: the faces and the fill.
+enum PolygonFace : int { kFaceFrontAndBack = 0 };
+enum PolygonFill : int { kPolygonFill = 0 };
 
 // All drawing passes through the one device. Every operation is virtual so that tests can
 // record the exact sequence of calls. Operations are listed in their interface order.
@@ -118,6 +121,16 @@ public:
     // gluLookAt on the current matrix.
     virtual void lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY,
                         float centerZ, float upX, float upY, float upZ) = 0;
+    // Layer and bar drawing, and releasing textures.
+    // Releases a name that createTexture returned; 0 and unknown names: nothing.
+    virtual void deleteTexture(unsigned name) = 0;
+    // Largest width or height a texture may have, in pixels (GL_MAX_TEXTURE_SIZE); 0 when
+    // the device cannot tell (no context).
+    virtual int maxTextureSize() = 0;
+    virtual void color4f(float r, float g, float b, float a) = 0;
+    virtual void polygonMode(int face, int mode) = 0;  // PolygonFace, PolygonFill
+    virtual void texCoord2f(float s, float t) = 0;
+    virtual void vertex2f(float x, float y) = 0;
 };
 
 // The process's one device; null until the entry sets it.

@@ -1,15 +1,13 @@
 #include "scene/LwoLoader.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <new>
 #include <vector>
 
 #include "framework/Output.h"
+#include "framework/ReadWholeFile.h"
 #include "math/Vec2.h"
 #include "render/Mesh.h"
 #include "scene/LwoObject.h"
@@ -61,50 +59,36 @@ float finiteOrZero(float v, int& replaced) {
 }  // namespace
 
 std::unique_ptr<MeshObject> loadLwoFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    struct stat info;
-    if (file && (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))) {
-        std::fclose(file);  // a folder or a device is no object file
-        file = nullptr;
-    }
-    if (!file) {
+    // Read at most the cap; a longer file keeps its start, which is all a FORM within the
+    // cap needs (the rest would lie past the FORM's end).
+    WholeFile file;
+    if (readWholeFile(path.c_str(), kMaxLwoFileBytes, file, true) != ReadFileStatus::kOk) {
         Output::trace("failed to load lwo file\n");
         return nullptr;
     }
 
     // The FORM length sits in bytes 4 to 7; bytes the file does not have count as 0.
     std::uint8_t head[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    if (std::fread(head, 1, sizeof head, file) < sizeof head) std::clearerr(file);
-    std::rewind(file);
+    for (std::size_t i = 0; i < sizeof head && i < file.size; ++i) head[i] = file.bytes[i];
     const std::uint32_t formLength = (std::uint32_t(head[4]) << 24) | (std::uint32_t(head[5]) << 16) |
                                      (std::uint32_t(head[6]) << 8) | std::uint32_t(head[7]);
     const std::uint64_t total = std::uint64_t(formLength) + 8;
     Output::trace("file size: %i\n", static_cast<int>(static_cast<std::uint32_t>(total)));
 
     // Hold no more than the file has, whatever the FORM claims.
-    const std::uint64_t fileBytes = static_cast<std::uint64_t>(info.st_size);
-    const std::uint64_t wanted = total < fileBytes ? total : fileBytes;
-    std::unique_ptr<std::uint8_t[]> data;
-    if (wanted <= kMaxLwoFileBytes) {
-        data.reset(new (std::nothrow) std::uint8_t[wanted ? wanted : 1]);
-    }
-    if (!data) {
+    if (file.cut && total > file.size) {
         Output::trace("DATA WAS NULL \n");
-        if (wanted > kMaxLwoFileBytes) {
-            lwoWarning("lwo file \"%s\": %llu bytes, more than an object may take (%zu); not read", path.c_str(),
-                       static_cast<unsigned long long>(wanted), kMaxLwoFileBytes);
-        }
-        std::fclose(file);
+        lwoWarning("lwo file \"%s\": its FORM claims %llu bytes, more than an object may take (%zu); not read",
+                   path.c_str(), static_cast<unsigned long long>(total), kMaxLwoFileBytes);
         return nullptr;
     }
-    const std::size_t got = std::fread(data.get(), 1, static_cast<std::size_t>(wanted), file);
+    const std::size_t got = total < file.size ? static_cast<std::size_t>(total) : file.size;
     Output::trace("read the data, about to read to lwo object\n");
 
     LwoObject object;
-    object.parse(data.get(), got);  // a wrong magic leaves the object empty; the load goes on
-    data.reset();
+    object.parse(file.bytes.get(), got);  // a wrong magic leaves the object empty; the load goes on
+    file = WholeFile();
     Output::trace("about to close file\n");
-    std::fclose(file);
 
     if (object.formCut) {
         lwoWarning("lwo file \"%s\": the FORM claims %llu bytes but the file holds %zu; reading what is there",

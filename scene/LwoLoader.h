@@ -20,5 +20,6 @@ class MeshObject;
 std::unique_ptr<MeshObject> loadLwoFile(const std::string& path);
 
 // The most bytes of one object file that are read (an LWOB of 65,536 points and a million
-// triangles takes 11 MB); a file that claims and holds more is refused ("DATA WAS NULL ").
+// triangles takes 11 MB); an object whose FORM claims more, in a file that holds more, is
+// refused ("DATA WAS NULL ").
 constexpr std::size_t kMaxLwoFileBytes = std::size_t(64) << 20;

@@ -1,7 +1,5 @@
 #include "scene/SceneScript.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdarg>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "framework/Output.h"
+#include "framework/ReadWholeFile.h"
 #include "framework/ScriptTokenizer.h"
 #include "math/Vec2.h"
 #include "render/Mesh.h"
@@ -524,26 +523,21 @@ void readInto(const std::string& path, const std::string* text, Scene& scene) {
 void SceneScript::read(const std::string& path, Scene& scene) {
     scene.camera = std::make_unique<Camera>();
     Output::trace("opening %s\n", path.c_str());
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    struct stat info;
-    bool ok = file && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
-    if (ok && static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes) {
-        Output::errorf("scene file \"%s\": %lld bytes, more than a scene file may hold (%zu); not read", path.c_str(),
-                       static_cast<long long>(info.st_size), kMaxFileBytes);
-        ok = false;
-    }
-    std::string text;
-    if (ok) {
-        text.resize(static_cast<std::size_t>(info.st_size));
-        text.resize(text.empty() ? 0 : std::fread(&text[0], 1, text.size(), file));
-    }
-    if (file) std::fclose(file);
-    if (ok) {
-        Output::trace("parsing file %s\n", path.c_str());
-    } else {
+    WholeFile file;
+    const ReadFileStatus status = readWholeFile(path.c_str(), kMaxFileBytes, file);
+    if (status != ReadFileStatus::kOk) {
         Output::trace("couldn't open %s\n", path.c_str());
+        if (status == ReadFileStatus::kTooLarge) {
+            Output::errorf("scene file \"%s\" is larger than a scene file may be (%zu bytes); not read", path.c_str(),
+                           kMaxFileBytes);
+        }
+        readInto(path, nullptr, scene);
+        return;
     }
-    readInto(path, ok ? &text : nullptr, scene);
+    Output::trace("parsing file %s\n", path.c_str());
+    const std::string text(reinterpret_cast<const char*>(file.bytes.get()), file.size);
+    file = WholeFile();
+    readInto(path, &text, scene);
 }
 
 void SceneScript::readText(const std::string& path, const std::string& text, Scene& scene) {

@@ -131,11 +131,12 @@ public:
         std::system(("rm -rf " + dir_).c_str());
     }
 
-    void start(const char* audioDriver = "dummy") {
+    // stdoutFd: where standard output goes instead of stdout.txt (-1: the file).
+    void start(const char* audioDriver = "dummy", int stdoutFd = -1) {
         pid_ = fork();
         if (pid_ == 0) {
             if (chdir(dir_.c_str()) != 0) _exit(126);
-            int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int out = stdoutFd >= 0 ? stdoutFd : open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int in = open("/dev/null", O_RDONLY);
             dup2(in, 0);
@@ -313,6 +314,24 @@ TEST_F(VantarE2E, StopSignalsEndTheShowWithStatusOne) {
     }
 }
 
+// Standard output piped into a program that has already exited (vantar | head): the writes
+// fail, the show still runs and ends on Escape with status 1, not by SIGPIPE.
+TEST_F(VantarE2E, OutputIntoAClosedPipeDoesNotEndTheShow) {
+    Show show(kBlackShow);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);  // the reader is gone before the first write
+    show.start("dummy", fds[1]);
+    close(fds[1]);
+    std::string window = show.waitForWindow();
+    ASSERT_FALSE(window.empty()) << "no window; stderr:\n" << show.err();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(show.waitExit(200ms), -1) << "the show ended by itself";
+    show.xdotool("key --window " + window + " Escape");
+    EXPECT_EQ(show.waitExit(10s), 1) << "-2: ended by a signal";
+    EXPECT_EQ(show.err(), "");
+}
+
 // With the bundled track in data/: a working (silent) device streams it and plays it; a device
 // that cannot be opened leaves the show running without music. The start-up trace differs
 // only in its music lines, some of which have no line end.
@@ -343,6 +362,28 @@ TEST_F(VantarE2E, MusicLinesFollowTheDevice) {
         EXPECT_TRUE(std::regex_match(show.out(), c.expected)) << show.out();
         EXPECT_EQ(show.err(), "");
     }
+}
+
+// Half a download of the bundled track: the show plays what decodes, after one line saying
+// the file ended early, and otherwise traces as with the whole track.
+TEST_F(VantarE2E, ACutShortTrackPlaysWhatDecodesAfterOneLine) {
+    const std::string track = std::string(VANTAR_SOURCE_DIR) + "/demo/data/mean.mp3";
+    const std::string bytes = readFile(track);
+    if (bytes.empty()) GTEST_SKIP() << "no bundled track";
+    const std::string script(kBlackShowTrace + std::strlen("file could not be played\n"));
+    const std::string middle = script.substr(0, script.size() - std::strlen("error, stream is null!\n"));
+    Show show(kBlackShow);
+    writeFile(show.dir() + "/data/mean.mp3", bytes.substr(0, bytes.size() / 2));
+    show.start();
+    std::string window = show.waitForWindow();
+    ASSERT_FALSE(window.empty()) << "no window; stderr:\n" << show.err();
+    show.xdotool("key --window " + window + " Escape");
+    EXPECT_EQ(show.waitExit(10s), 1);
+    const std::regex expected("data/mean\\.mp3 ended early: playing the first [0-9]+\\.[0-9] seconds\n"
+                              "streaming file \\[[1-9][0-9]* bytes\\]" +
+                              std::regex_replace(middle, std::regex("[\\[\\].!]"), "\\$&"));
+    EXPECT_TRUE(std::regex_match(show.out(), expected)) << show.out();
+    EXPECT_EQ(show.err(), "");
 }
 
 // Without a script the show still runs: black frames, a counting title, no crash.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "framework/Output.h"
+#include "tests/support/OutputCapture.h"
 #include "render/Mesh.h"
 #include "scene/LwoLoader.h"
 #include "scene/LwoObject.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/Output.h"
+#include "tests/support/OutputCapture.h"
 #include "render/RenderDevice.h"
 #include "scene/LwoWriter.h"
 #include "scene/SceneScript.h"

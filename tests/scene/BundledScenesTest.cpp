@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/Output.h"
+#include "tests/support/OutputCapture.h"
 #include "scene/FxScriptedScene.h"
 #include "support/HeadlessGL.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "framework/Output.h"
+#include "tests/support/OutputCapture.h"
 #include "math/Vec2.h"
 #include "render/Mesh.h"
 #include "scene/LwoFixtures.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/Output.h"
+#include "tests/support/OutputCapture.h"
 #include "render/Mesh.h"
 #include "scene/LwoFixtures.h"
 #include "scene/ParticleMeshObject.h"

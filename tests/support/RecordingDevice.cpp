@@ -2,6 +2,26 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+// True when line is a call of one of the direct GL operations.
+bool isDirectCall(const char* line) {
+    const char* open = std::strchr(line, '(');
+    const std::size_t length = open ? static_cast<std::size_t>(open - line) : std::strlen(line);
+    for (const char* const* name = RecordingDevice::kDirectCallNames; *name; ++name)
+        if (std::strlen(*name) == length && std::strncmp(*name, line, length) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+const char* const RecordingDevice::kDirectCallNames[] = {
+    "enableCap", "disableCap", "blendFunc", "materialfv", "materialf", "color3f", "color3fv",
+    "texEnvi", "depthMask", "pointSize", "pointParameterfv", "begin", "end", "vertex3f", "lookAt",
+    "color4f", "polygonMode", "texCoord2f", "vertex2f", nullptr,
+};
 
 void RecordingDevice::record(const char* format, ...) {
     char line[256];
@@ -9,6 +29,7 @@ void RecordingDevice::record(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
+    if (!logDirectCalls && isDirectCall(line)) return;
     calls.emplace_back(line);
 }
 
@@ -149,3 +170,13 @@ void RecordingDevice::lookAt(float eyeX, float eyeY, float eyeZ, float centerX, 
     record("lookAt(%g,%g,%g,%g,%g,%g,%g,%g,%g)", eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX,
            upY, upZ);
 }
+
+// Layer and bar drawing, and releasing textures.
+void RecordingDevice::deleteTexture(unsigned name) { record("deleteTexture(%u)", name); }
+int RecordingDevice::maxTextureSize() { return maxTextureSizeValue; }
+void RecordingDevice::color4f(float r, float g, float b, float a) {
+    record("color4f(%g,%g,%g,%g)", r, g, b, a);
+}
+void RecordingDevice::polygonMode(int face, int mode) { record("polygonMode(%d,%d)", face, mode); }
+void RecordingDevice::texCoord2f(float s, float t) { record("texCoord2f(%g,%g)", s, t); }
+void RecordingDevice::vertex2f(float x, float y) { record("vertex2f(%g,%g)", x, y); }

@@ -14,7 +14,13 @@
 //     setIndexPointer(36,4)          (count, type)
 //     drawTriangles(6)               drawIndexedTriangles()    loadIdentity()
 //
-// createTexture returns increasing names starting at 1 and keeps a copy of the pixels.
+// createTexture returns increasing names starting at 1 and keeps a copy of the pixels;
+// deleteTexture is logged as "deleteTexture(3)". maxTextureSize is a query and is not logged:
+// it returns maxTextureSizeValue (0, "cannot tell", unless a test sets it).
+//
+// The direct GL calls (the block at the end of RenderDevice) are logged in order with the
+// device operations. A test that lists only an effect's device operations clears
+// logDirectCalls; the names it then leaves out are those of kDirectCallNames.
 
 #include "render/RenderDevice.h"
 
@@ -39,6 +45,8 @@ public:
     const void* normalPointer = nullptr;
     const void* texCoordPointer = nullptr;
     const void* indexPointer = nullptr;
+    bool logDirectCalls = true;             // false: leave the direct GL calls out
+    int maxTextureSizeValue = 0;            // what maxTextureSize() answers
 
     void clear() { calls.clear(); }
     // Number of recorded lines that start with prefix (e.g. "bindTexture(").
@@ -112,6 +120,17 @@ public:
     void vertex3f(float x, float y, float z) override;
     void lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY, float centerZ,
                 float upX, float upY, float upZ) override;
+    // Layer and bar drawing, and releasing textures:
+    //     color4f(0.5,0.5,0.5,1)   polygonMode(0,0)   texCoord2f(0.25,0)   vertex2f(-1,1)
+    void deleteTexture(unsigned name) override;
+    int maxTextureSize() override;
+    void color4f(float r, float g, float b, float a) override;
+    void polygonMode(int face, int mode) override;
+    void texCoord2f(float s, float t) override;
+    void vertex2f(float x, float y) override;
+
+    // Names of the direct GL calls (the block at the end of RenderDevice).
+    static const char* const kDirectCallNames[];
 
 private:
     void record(const char* format, ...) __attribute__((format(printf, 2, 3)));

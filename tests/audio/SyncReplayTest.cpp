@@ -1,6 +1,8 @@
-#include "tools/SyncCounter.h"
+#include "audio/SyncReplay.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include <initializer_list>
 #include <string>
@@ -9,7 +11,7 @@
 
 namespace {
 
-// One frame fed to the counter and what should fire on it.
+// One frame fed to the replay and what should fire on it.
 struct FrameCase {
     float t;                                     // seconds
     std::vector<std::pair<int, float>> bins;     // bin -> raw magnitude; all others 0
@@ -21,7 +23,7 @@ struct FrameCase {
 
 struct Script {
     const char* name;
-    std::vector<FrameCase> frames;  // fed in order to one fresh counter
+    std::vector<FrameCase> frames;  // fed in order to one fresh replay
 };
 
 constexpr std::uint32_t bit(int i) { return 1u << i; }
@@ -59,16 +61,16 @@ const Script kScripts[] = {
       {0.8f, {{15, 0.01f}}, false, false, bit(15), bit(15)}}},
 };
 
-TEST(SyncCounterTest, ReplaysTheRulesFrameByFrame) {
+TEST(SyncReplayTest, ReplaysTheRulesFrameByFrame) {
     for (const Script& script : kScripts) {
         SCOPED_TRACE(script.name);
-        SyncCounter counter;
+        SyncReplay replay;
         for (std::size_t k = 0; k < script.frames.size(); ++k) {
             const FrameCase& c = script.frames[k];
             SCOPED_TRACE("frame " + std::to_string(k) + " at t = " + std::to_string(c.t));
             float spectrum[256] = {};
             for (const auto& [bin, value] : c.bins) spectrum[bin] = value;
-            const SyncCounter::Frame fired = counter.step(spectrum, c.t);
+            const SyncReplay::Frame fired = replay.step(spectrum, c.t);
             EXPECT_EQ(fired.beat, c.beat);
             EXPECT_EQ(fired.cameraSwitch, c.cameraSwitch);
             EXPECT_EQ(fired.bandKicks, c.bandKicks);
