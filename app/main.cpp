@@ -1,10 +1,13 @@
 // vantar: plays the show described by "iDemo.txt" in the working folder, with the music
 // "data/mean.mp3", in one full-screen window, until Escape or 170 seconds.
+// `vantar capture ...` renders the same show headless to a video or to pictures instead.
 
+#include <cstring>
 #include <memory>
 
 #include <GL/freeglut.h>
 
+#include "app/Capture.h"
 #include "app/Demo.h"
 #include "app/DemoTimer.h"
 #include "app/WallClock.h"
@@ -13,7 +16,9 @@
 #include "framework/Output.h"
 #include "render/GLRenderDevice.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "capture") == 0) return Capture::run(argc - 2, argv + 2);
+
     // The music decodes on a thread of its own from here on, while the window, GL and the
     // script load; Demo::init's load() waits only for the start of the track.
     MusicPlayer::instance().prefetch("data/mean.mp3");
