@@ -1,5 +1,7 @@
 #include "scene/MotionChannels.h"
 
+#include <cmath>
+
 #include "framework/Output.h"
 
 MotionChannels::MotionChannels(const char* const* keys, const char* const* defaults)
@@ -60,21 +62,38 @@ bool MotionChannels::compileChannel(int channel) {
 
     // One message per failing channel: where it came from, which motion and key, and where
     // the parser stopped. The channel then evaluates to 0.
-    std::string where = source_.empty() ? std::string("scene file") : "scene file \"" + source_ + "\"";
-    if (lines_[channel] > 0) where += " line " + std::to_string(lines_[channel]);
+    const std::string where = describe(channel);
     if (text.empty()) {
-        Output::errorf("%s: motion \"%s\", key \"%s\": empty expression", where.c_str(),
-                       name_.c_str(), keys_[channel]);
+        Output::errorf("%s: empty expression", where.c_str());
     } else {
-        Output::errorf("%s: motion \"%s\", key \"%s\": %s at position %d in \"%s\"",
-                       where.c_str(), name_.c_str(), keys_[channel], expression.errorMessage(),
-                       expression.errorPosition(), text.c_str());
+        Output::errorf("%s: %s at position %d in \"%s\"", where.c_str(),
+                       expression.errorMessage(), expression.errorPosition(), text.c_str());
     }
     return false;
 }
 
+std::string MotionChannels::describe(int channel) const {
+    std::string where = source_.empty() ? std::string("scene file") : "scene file \"" + source_ + "\"";
+    if (lines_[channel] > 0) where += " line " + std::to_string(lines_[channel]);
+    return where + ": motion \"" + name_ + "\", key \"" + keys_[channel] + "\"";
+}
+
+float MotionChannels::evaluateChannel(int channel, float t) const {
+    const float value = expressions_[channel].eval(t);
+    if (std::isfinite(value)) return value;
+    if (!nonFiniteReported_[channel]) {
+        nonFiniteReported_[channel] = true;
+        const char* what = std::isnan(value) ? "not a number" : value > 0 ? "infinite" : "minus infinite";
+        Output::errorf("%s: the value is %s at t = %.3f; 0 is used instead (reported once)",
+                       describe(channel).c_str(), what, static_cast<double>(t));
+    }
+    return 0.0f;
+}
+
 Vec3 MotionChannels::evaluateTriple(int triple, float t) const {
     if (triple < 0 || triple > 2) triple = 2;
-    return Vec3(expressions_[triple * 3].eval(t), expressions_[triple * 3 + 1].eval(t),
-                expressions_[triple * 3 + 2].eval(t));
+    const float x = evaluateChannel(triple * 3, t);  // in order: x, y, z
+    const float y = evaluateChannel(triple * 3 + 1, t);
+    const float z = evaluateChannel(triple * 3 + 2, t);
+    return Vec3(x, y, z);
 }

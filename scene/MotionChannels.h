@@ -9,7 +9,9 @@
 // held as three (x, y, z) triples. Each channel has a key (e.g. "position.x") and a default
 // text; the scene reader replaces texts by key and then compiles. A channel whose text does
 // not compile is reported once on standard error (scene file, line, motion name, key, the
-// parser's message and position) and evaluates to 0.
+// parser's message and position) and evaluates to 0. A channel whose value comes out
+// infinite or NaN gives 0 instead (reported the first time, with the time), so no
+// non-finite transform reaches the device.
 class MotionChannels {
 public:
     static constexpr int kChannelCount = 9;
@@ -37,7 +39,8 @@ public:
     // True when the channel compiled (false before compiling).
     bool channelValid(int channel) const;
 
-    // The three channels of triple (0..2) at time t, each narrowed to float.
+    // The three channels of triple (0..2) at time t, each narrowed to float; non-finite
+    // values become 0.
     Vec3 evaluateTriple(int triple, float t) const;
 
 protected:
@@ -50,6 +53,8 @@ protected:
 
 private:
     bool compileChannel(int channel);
+    std::string describe(int channel) const;  // scene file, line, motion and key
+    float evaluateChannel(int channel, float t) const;
 
     const char* const* keys_;
     std::string name_;
@@ -57,4 +62,5 @@ private:
     std::string texts_[kChannelCount];
     int lines_[kChannelCount] = {};
     Expression expressions_[kChannelCount];
+    mutable bool nonFiniteReported_[kChannelCount] = {};
 };

@@ -15,6 +15,7 @@
 #include "render/Mesh.h"
 #include "render/Texture.h"
 #include "tests/support/RecordingDevice.h"
+#include "tests/support/OutputCapture.h"
 
 namespace {
 

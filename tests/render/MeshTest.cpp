@@ -11,6 +11,7 @@
 #include "framework/Output.h"
 #include "tests/support/OutputCapture.h"
 #include "render/Mesh.h"
+#include "tests/support/OutputCapture.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "scene/CameraMotion.h"
 #include "scene/SceneNode.h"
 #include "tests/support/RecordingDevice.h"
+#include "tests/support/OutputCapture.h"
 
 namespace {
 

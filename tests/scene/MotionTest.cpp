@@ -11,6 +11,7 @@
 #include "tests/support/OutputCapture.h"
 #include "scene/CameraMotion.h"
 #include "scene/Motion.h"
+#include "tests/support/OutputCapture.h"
 
 namespace {
 
@@ -137,4 +138,27 @@ TEST(Motion, ABrokenExpressionIsReportedOnceAndEvaluatesToZero) {
     const std::string prefix = "scene file: motion \"cam\", key \"up.z\": ";
     EXPECT_EQ(capture.err().compare(0, prefix.size(), prefix), 0) << capture.err();
     EXPECT_NE(capture.err().find("at position 0 in \")(\""), std::string::npos) << capture.err();
+}
+
+TEST(Motion, NonFiniteValuesBecomeZeroAndAreReportedOncePerChannel) {
+    OutputCapture capture;
+    Motion motion;
+    motion.setName("wild");
+    motion.setSource("s.txt");
+    motion.setChannelText("position.x", "10^400", 3);       // infinite
+    motion.setChannelText("position.y", "if(t < 5, 10^400 - 10^400, 2)", 4);  // NaN until 5
+    motion.setChannelText("scaling.z", "-exp(t*1000)", 5);  // minus infinite
+    ASSERT_TRUE(motion.compile());
+    for (float t : {1.0f, 2.0f}) {
+        expectVec(motion.position(t), 0, 0, 0);
+        expectVec(motion.scaling(t), 1, 1, 0);
+    }
+    EXPECT_FLOAT_EQ(motion.position(9).y, 2.0f);  // finite again: the value itself
+    EXPECT_EQ(capture.err(),
+              "scene file \"s.txt\" line 3: motion \"wild\", key \"position.x\": the value is "
+              "infinite at t = 1.000; 0 is used instead (reported once)\n"
+              "scene file \"s.txt\" line 4: motion \"wild\", key \"position.y\": the value is "
+              "not a number at t = 1.000; 0 is used instead (reported once)\n"
+              "scene file \"s.txt\" line 5: motion \"wild\", key \"scaling.z\": the value is "
+              "minus infinite at t = 1.000; 0 is used instead (reported once)\n");
 }

@@ -23,6 +23,7 @@
 #include "scene/SceneNode.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/SceneFixtures.h"
+#include "tests/support/OutputCapture.h"
 
 namespace {
 
