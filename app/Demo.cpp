@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/EffectPrototypes.h"
-#include "app/MusicPlayer.h"
+#include "audio/MusicPlayer.h"
 #include "framework/EffectInstance.h"
 #include "framework/EffectRegistry.h"
 #include "framework/Output.h"

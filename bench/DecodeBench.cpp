@@ -2,7 +2,7 @@
 // against the mpg123 command-line decoder on the same file (16-bit to /dev/null, including
 // its process start). One run reports both times and their ratio (ours / command line).
 // VANTAR_TRACK names another file to decode instead of demo/data/mean.mp3.
-#include "app/Mp3Decoder.h"
+#include "audio/Mp3Decoder.h"
 
 #include <benchmark/benchmark.h>
 

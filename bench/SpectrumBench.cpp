@@ -1,8 +1,8 @@
 // Cost of one spectrum per frame: Spectrum::compute on a generated track, and
 // MusicPlayer::getSpectrum on the bundled track played through the dummy audio driver.
 // Both count global allocations inside the timed loop and fail when there are any.
-#include "app/MusicPlayer.h"
-#include "app/Spectrum.h"
+#include "audio/MusicPlayer.h"
+#include "audio/Spectrum.h"
 #include "framework/Output.h"
 #include "support/AllocationCounter.h"
 

@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "app/MusicPlayer.h"
+#include "audio/MusicPlayer.h"
 #include "render/RenderDevice.h"
 
 static_assert(FxDrawSpectrum::kSpectrumSize == MusicPlayer::kSpectrumSize,

@@ -9,10 +9,10 @@
 // or start at the times given with --sections, each running to the next. --events also
 // lists the time of every beat and camera switch.
 
-#include "app/AudioOutput.h"
-#include "app/Mp3Decoder.h"
-#include "app/MusicPlayer.h"
-#include "app/Spectrum.h"
+#include "audio/AudioOutput.h"
+#include "audio/Mp3Decoder.h"
+#include "audio/MusicPlayer.h"
+#include "audio/Spectrum.h"
 #include "framework/Output.h"
 #include "tools/SyncCounter.h"
 

@@ -17,8 +17,8 @@
 
 #include "app/Demo.h"
 #include "app/EffectPrototypes.h"
-#include "app/Mp3Decoder.h"
-#include "app/Spectrum.h"
+#include "audio/Mp3Decoder.h"
+#include "audio/Spectrum.h"
 #include "effects/FxDrawSpectrum.h"
 #include "framework/EffectInstance.h"
 #include "framework/EffectRegistry.h"

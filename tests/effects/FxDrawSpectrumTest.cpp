@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MusicPlayer.h"
+#include "audio/MusicPlayer.h"
 #include "render/GLRenderDevice.h"
 #include "support/HeadlessGL.h"
 #include "support/RecordingDevice.h"

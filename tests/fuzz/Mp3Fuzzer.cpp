@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Mp3Decoder.h"
+#include "audio/Mp3Decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     DecodedAudio audio;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Mp3Decoder.h"
-#include "app/Spectrum.h"
+#include "audio/Mp3Decoder.h"
+#include "audio/Spectrum.h"
 
 #include <SDL.h>
 

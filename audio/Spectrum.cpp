@@ -1,4 +1,4 @@
-#include "app/Spectrum.h"
+#include "audio/Spectrum.h"
 
 #include <kissfft/kiss_fftr.h>
 

@@ -1,4 +1,4 @@
-#include "app/MusicPlayer.h"
+#include "audio/MusicPlayer.h"
 
 #include "framework/Output.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Mp3Decoder.h"
+#include "audio/Mp3Decoder.h"
 
 #include <cstdint>
 #include <vector>

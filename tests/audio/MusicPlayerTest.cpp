@@ -1,7 +1,7 @@
-#include "app/MusicPlayer.h"
+#include "audio/MusicPlayer.h"
 
-#include "app/AudioOutput.h"
-#include "app/Mp3Decoder.h"
+#include "audio/AudioOutput.h"
+#include "audio/Mp3Decoder.h"
 #include "framework/Output.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AudioOutput.h"
+#include "audio/AudioOutput.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/AudioOutput.h"
+#include "audio/AudioOutput.h"
 
 #include <dlfcn.h>
 
