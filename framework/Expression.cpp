@@ -7,12 +7,14 @@ bool Expression::compile(const std::string& text, const char* owner, const char*
     const char* paramName = param ? param : "";
     if (text.empty()) {
         ok_ = false;
+        errorPosition_ = -1;
         Output::errorf("expression error in definition \"%s\", parameter \"%s\": empty expression",
                        ownerName, paramName);
         return false;
     }
     int position = parser_.Parse(text, "t", false);
     ok_ = position < 0;
+    errorPosition_ = ok_ ? -1 : position;
     if (!ok_) {
         Output::errorf("expression error in definition \"%s\", parameter \"%s\": %s at position %d "
                        "in \"%s\"",
@@ -22,7 +24,9 @@ bool Expression::compile(const std::string& text, const char* owner, const char*
 }
 
 bool Expression::compileQuiet(const std::string& text) {
-    ok_ = !text.empty() && parser_.Parse(text, "t", false) < 0;
+    errorPosition_ = text.empty() ? -1 : parser_.Parse(text, "t", false);
+    ok_ = !text.empty() && errorPosition_ < 0;
+    if (ok_) errorPosition_ = -1;
     return ok_;
 }
 

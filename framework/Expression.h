@@ -20,8 +20,13 @@ public:
     // or nothing was compiled.
     float eval(float t) const;
     bool valid() const { return ok_; }
+    // After a failed compile: the parser's message and the position where it stopped
+    // (-1 and an empty message when the last compile succeeded or the text was empty).
+    const char* errorMessage() const { return errorPosition_ >= 0 ? parser_.ErrorMsg() : ""; }
+    int errorPosition() const { return errorPosition_; }
 
 private:
     mutable FunctionParser parser_;
     bool ok_ = false;
+    int errorPosition_ = -1;
 };

@@ -62,6 +62,12 @@ void Output::errorf(const char* format, ...) {
     va_end(args);
 }
 
+void Output::warning(const char* text) {
+    std::string_view view(text ? text : "");
+    if (g_sink) g_sink->err.append(view.data(), view.size());
+    else std::fwrite(view.data(), 1, view.size(), stderr);
+}
+
 void Output::flush() { std::fflush(stdout); }
 
 void Output::setSink(Sink* sink) { g_sink = sink; }

@@ -16,6 +16,9 @@ public:
     static void error(const char* text);
     // Formats like printf (no length limit), then behaves as error().
     static void errorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // Writes text to standard error as it stands, with no extra line end (the warnings of
+    // the render and scene modules, which are not framework errors).
+    static void warning(const char* text);
     // Flushes standard output; called before the process exits.
     static void flush();
 

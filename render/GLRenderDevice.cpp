@@ -262,3 +262,89 @@ void GLRenderDevice::drawIndexedTriangles() {
     if (!indexPointer_ || indexCount_ <= 0 || indexType_ == 0) return;
     glDrawElements(GL_TRIANGLES, indexCount_, indexType_, indexPointer_);
 }
+
+// ---- Direct GL calls (mesh, particle and camera drawing) ----------------------------------
+// Plain GL calls: none of them reads or writes the capability record.
+
+namespace {
+const GLenum kCapabilities[] = {GL_BLEND, GL_LIGHT0, GL_COLOR_MATERIAL, GL_POINT_SPRITE_ARB};
+const GLenum kMaterialParams[] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_SHININESS};
+const GLenum kTexEnvTargets[] = {GL_TEXTURE_ENV, GL_POINT_SPRITE_ARB};
+const GLenum kTexEnvParams[] = {GL_TEXTURE_ENV_MODE, GL_COORD_REPLACE_ARB};
+const GLenum kPointParams[] = {GL_POINT_DISTANCE_ATTENUATION_ARB};
+const GLenum kPrimitives[] = {GL_POINTS, GL_LINES, GL_TRIANGLES, GL_QUADS};
+}  // namespace
+
+void GLRenderDevice::enableCap(int cap) {
+    GLenum glCap;
+    if (lookUp(kCapabilities, cap, &glCap)) glEnable(glCap);
+}
+
+void GLRenderDevice::disableCap(int cap) {
+    GLenum glCap;
+    if (lookUp(kCapabilities, cap, &glCap)) glDisable(glCap);
+}
+
+void GLRenderDevice::blendFunc(int source, int destination) {
+    GLenum glSource, glDestination;
+    if (!lookUp(kBlendFactors, source, &glSource) ||
+        !lookUp(kBlendFactors, destination, &glDestination))
+        return;
+    glBlendFunc(glSource, glDestination);
+}
+
+void GLRenderDevice::materialfv(int param, const float* values) {
+    GLenum glParam;
+    if (!values || !lookUp(kMaterialParams, param, &glParam)) return;
+    glMaterialfv(GL_FRONT_AND_BACK, glParam, values);
+}
+
+void GLRenderDevice::materialf(int param, float value) {
+    GLenum glParam;
+    if (lookUp(kMaterialParams, param, &glParam)) glMaterialf(GL_FRONT_AND_BACK, glParam, value);
+}
+
+void GLRenderDevice::color3f(float r, float g, float b) { glColor3f(r, g, b); }
+
+void GLRenderDevice::color3fv(const float* rgb) {
+    if (rgb) glColor3fv(rgb);
+}
+
+void GLRenderDevice::texEnvi(int target, int param, int value) {
+    GLenum glTarget, glParam;
+    if (!lookUp(kTexEnvTargets, target, &glTarget) || !lookUp(kTexEnvParams, param, &glParam))
+        return;
+    GLint glValue;
+    if (param == kTexEnvModeParam) {
+        GLenum mode;
+        if (!lookUp(kTextureEnvModes, value, &mode)) return;
+        glValue = static_cast<GLint>(mode);
+    } else {
+        glValue = value ? GL_TRUE : GL_FALSE;
+    }
+    glTexEnvi(glTarget, glParam, glValue);
+}
+
+void GLRenderDevice::depthMask(bool on) { glDepthMask(on ? GL_TRUE : GL_FALSE); }
+
+void GLRenderDevice::pointSize(float size) { glPointSize(size); }
+
+void GLRenderDevice::pointParameterfv(int param, const float* values) {
+    GLenum glParam;
+    if (!values || !lookUp(kPointParams, param, &glParam)) return;
+    if (glext::glPointParameterfvARB) glext::glPointParameterfvARB(glParam, values);
+}
+
+void GLRenderDevice::begin(int primitive) {
+    GLenum glPrimitive;
+    if (lookUp(kPrimitives, primitive, &glPrimitive)) glBegin(glPrimitive);
+}
+
+void GLRenderDevice::end() { glEnd(); }
+
+void GLRenderDevice::vertex3f(float x, float y, float z) { glVertex3f(x, y, z); }
+
+void GLRenderDevice::lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY,
+                            float centerZ, float upX, float upY, float upZ) {
+    gluLookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
+}

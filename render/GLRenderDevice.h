@@ -70,6 +70,24 @@ public:
     void drawIndexedTriangles() override;
     void reservedTail() override;
 
+    // Direct GL calls (mesh, particle and camera drawing).
+    void enableCap(int cap) override;
+    void disableCap(int cap) override;
+    void blendFunc(int source, int destination) override;
+    void materialfv(int param, const float* values) override;
+    void materialf(int param, float value) override;
+    void color3f(float r, float g, float b) override;
+    void color3fv(const float* rgb) override;
+    void texEnvi(int target, int param, int value) override;
+    void depthMask(bool on) override;
+    void pointSize(float size) override;
+    void pointParameterfv(int param, const float* values) override;
+    void begin(int primitive) override;
+    void end() override;
+    void vertex3f(float x, float y, float z) override;
+    void lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY, float centerZ,
+                float upX, float upY, float upZ) override;
+
 private:
     // Enables or disables capability (when issuing GL calls), then records key.
     void switchCapability(std::uint32_t key, GLenum capability, bool on);

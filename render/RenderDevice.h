@@ -21,6 +21,25 @@ enum StateKey : std::uint32_t {
 // Filter codes for createTexture: combinations of these bits.
 enum TextureFilter : int { kFilterNearest = 1, kFilterLinear = 2, kFilterMipmap = 4 };
 
+// Codes of the direct GL calls used by mesh, particle and camera drawing.
+// enableCap / disableCap: GL capabilities the capability record does not track.
+enum GlCapability : int {
+    kCapBlend = 0,          // GL_BLEND (bypassing the record on purpose)
+    kCapLight0 = 1,         // GL_LIGHT0
+    kCapColorMaterial = 2,  // GL_COLOR_MATERIAL
+    kCapPointSprite = 3,    // GL_POINT_SPRITE_ARB
+};
+// materialfv / materialf: the parameter set on GL_FRONT_AND_BACK.
+enum MaterialParam : int { kMatAmbient = 0, kMatDiffuse = 1, kMatSpecular = 2, kMatShininess = 3 };
+// texEnvi: target and parameter; the value is a TextureEnvMode code for kTexEnvModeParam and
+// 0 (GL_FALSE) or 1 (GL_TRUE) for kCoordReplaceParam.
+enum TexEnvTarget : int { kTexEnvTarget = 0, kPointSpriteTarget = 1 };
+enum TexEnvParam : int { kTexEnvModeParam = 0, kCoordReplaceParam = 1 };
+// pointParameterfv: GL_POINT_DISTANCE_ATTENUATION_ARB (three floats).
+enum PointParam : int { kPointDistanceAttenuation = 0 };
+// begin: the primitive.
+enum Primitive : int { kPrimPoints = 0, kPrimLines = 1, kPrimTriangles = 2, kPrimQuads = 3 };
+
 // All drawing passes through the one device. Every operation is virtual so that tests can
 // record the exact sequence of calls. Operations are listed in their interface order.
 class RenderDevice {
@@ -77,6 +96,28 @@ public:
     virtual void drawTriangles(int vertexCount) = 0;
     virtual void drawIndexedTriangles() = 0;  // count = number of indices
     virtual void reservedTail() = 0;
+
+    // Direct GL calls (mesh, particle and camera drawing): each is the plain GL call of the
+    // same name, with codes translated through fixed tables; none of them touches the
+    // capability record. A code outside its table makes the call do nothing.
+    virtual void enableCap(int cap) = 0;   // GlCapability
+    virtual void disableCap(int cap) = 0;  // GlCapability
+    virtual void blendFunc(int source, int destination) = 0;  // BlendFactor codes
+    virtual void materialfv(int param, const float* values) = 0;  // 4 floats
+    virtual void materialf(int param, float value) = 0;
+    virtual void color3f(float r, float g, float b) = 0;
+    virtual void color3fv(const float* rgb) = 0;
+    virtual void texEnvi(int target, int param, int value) = 0;
+    virtual void depthMask(bool on) = 0;
+    virtual void pointSize(float size) = 0;
+    // Through the ARB extension entry point; nothing when it was not loaded.
+    virtual void pointParameterfv(int param, const float* values) = 0;
+    virtual void begin(int primitive) = 0;  // Primitive
+    virtual void end() = 0;
+    virtual void vertex3f(float x, float y, float z) = 0;
+    // gluLookAt on the current matrix.
+    virtual void lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY,
+                        float centerZ, float upX, float upY, float upZ) = 0;
 };
 
 // The process's one device; null until the entry sets it.

@@ -113,3 +113,39 @@ void RecordingDevice::setIndexPointer(const void* pointer, int count, int type) 
 void RecordingDevice::drawTriangles(int vertexCount) { record("drawTriangles(%d)", vertexCount); }
 void RecordingDevice::drawIndexedTriangles() { record("drawIndexedTriangles()"); }
 void RecordingDevice::reservedTail() { record("reservedTail()"); }
+
+// Direct GL calls.
+void RecordingDevice::enableCap(int cap) { record("enableCap(%d)", cap); }
+void RecordingDevice::disableCap(int cap) { record("disableCap(%d)", cap); }
+void RecordingDevice::blendFunc(int source, int destination) {
+    record("blendFunc(%d,%d)", source, destination);
+}
+void RecordingDevice::materialfv(int param, const float* v) {
+    if (!v) return record("materialfv(%d)", param);
+    record("materialfv(%d,%g,%g,%g,%g)", param, v[0], v[1], v[2], v[3]);
+}
+void RecordingDevice::materialf(int param, float value) {
+    record("materialf(%d,%g)", param, value);
+}
+void RecordingDevice::color3f(float r, float g, float b) { record("color3f(%g,%g,%g)", r, g, b); }
+void RecordingDevice::color3fv(const float* v) {
+    if (!v) return record("color3fv()");
+    record("color3fv(%g,%g,%g)", v[0], v[1], v[2]);
+}
+void RecordingDevice::texEnvi(int target, int param, int value) {
+    record("texEnvi(%d,%d,%d)", target, param, value);
+}
+void RecordingDevice::depthMask(bool on) { record("depthMask(%d)", on ? 1 : 0); }
+void RecordingDevice::pointSize(float size) { record("pointSize(%g)", size); }
+void RecordingDevice::pointParameterfv(int param, const float* v) {
+    if (!v) return record("pointParameterfv(%d)", param);
+    record("pointParameterfv(%d,%g,%g,%g)", param, v[0], v[1], v[2]);
+}
+void RecordingDevice::begin(int primitive) { record("begin(%d)", primitive); }
+void RecordingDevice::end() { record("end()"); }
+void RecordingDevice::vertex3f(float x, float y, float z) { record("vertex3f(%g,%g,%g)", x, y, z); }
+void RecordingDevice::lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY,
+                             float centerZ, float upX, float upY, float upZ) {
+    record("lookAt(%g,%g,%g,%g,%g,%g,%g,%g,%g)", eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX,
+           upY, upZ);
+}

@@ -92,6 +92,27 @@ public:
     void drawIndexedTriangles() override;
     void reservedTail() override;
 
+    // Direct GL calls. Arrays print their values in place of the pointer:
+    //     materialfv(1,1,0.501961,0,1)   (param, four values)
+    //     color3fv(1,0.501961,0)         pointParameterfv(0,1,2,3)   (param, three values)
+    //     depthMask(0)                   lookAt(0,0,-30,0,0,0,0,1,0)
+    void enableCap(int cap) override;
+    void disableCap(int cap) override;
+    void blendFunc(int source, int destination) override;
+    void materialfv(int param, const float* values) override;
+    void materialf(int param, float value) override;
+    void color3f(float r, float g, float b) override;
+    void color3fv(const float* rgb) override;
+    void texEnvi(int target, int param, int value) override;
+    void depthMask(bool on) override;
+    void pointSize(float size) override;
+    void pointParameterfv(int param, const float* values) override;
+    void begin(int primitive) override;
+    void end() override;
+    void vertex3f(float x, float y, float z) override;
+    void lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY, float centerZ,
+                float upX, float upY, float upZ) override;
+
 private:
     void record(const char* format, ...) __attribute__((format(printf, 2, 3)));
     unsigned nextTexture_ = 1;
