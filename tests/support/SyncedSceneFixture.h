@@ -108,6 +108,27 @@ protected:
         tetra.addPolygon({0, 2, 3});
         tetra.addPolygon({1, 3, 2});
         ASSERT_TRUE(tetra.write(path("tetra.lwo")));
+        // A sphere of radius 1: 6 bands of 12 quads, two triangles each, wound outwards.
+        LwoWriter sphere;
+        const int stacks = 6, slices = 12;
+        for (int a = 0; a <= stacks; ++a) {
+            const double theta = M_PI * a / stacks;
+            for (int b = 0; b < slices; ++b) {
+                const double phi = 2 * M_PI * b / slices;
+                sphere.addPoint(static_cast<float>(std::sin(theta) * std::cos(phi)),
+                                static_cast<float>(std::cos(theta)),
+                                static_cast<float>(std::sin(theta) * std::sin(phi)));
+            }
+        }
+        for (int a = 0; a < stacks; ++a) {
+            for (int b = 0; b < slices; ++b) {
+                const int p00 = a * slices + b, p01 = a * slices + (b + 1) % slices;
+                const int p10 = p00 + slices, p11 = p01 + slices;
+                sphere.addPolygon({p00, p01, p11});
+                sphere.addPolygon({p00, p11, p10});
+            }
+        }
+        ASSERT_TRUE(sphere.write(path("sphere.lwo")));
         // An object with no points at all.
         ASSERT_TRUE(LwoWriter().write(path("empty.lwo")));
         // A 2 x 2 white picture.
@@ -123,7 +144,7 @@ protected:
         particleFilename = path("dot.tga");
     }
     void TearDown() override {
-        for (const char* name : {"cube.lwo", "tetra.lwo", "empty.lwo", "dot.tga"})
+        for (const char* name : {"cube.lwo", "tetra.lwo", "sphere.lwo", "empty.lwo", "dot.tga"})
             std::remove(path(name).c_str());
         std::remove(folder_.c_str());
     }
