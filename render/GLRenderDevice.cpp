@@ -267,12 +267,12 @@ void GLRenderDevice::drawIndexedTriangles() {
 // Plain GL calls: none of them reads or writes the capability record.
 
 namespace {
-const GLenum kCapabilities[] = {GL_BLEND, GL_LIGHT0, GL_COLOR_MATERIAL, GL_POINT_SPRITE_ARB};
+const GLenum kCapabilities[] = {GL_COLOR_MATERIAL, GL_BLEND, GL_LIGHT0, GL_POINT_SPRITE_ARB};
 const GLenum kMaterialParams[] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_SHININESS};
 const GLenum kTexEnvTargets[] = {GL_TEXTURE_ENV, GL_POINT_SPRITE_ARB};
 const GLenum kTexEnvParams[] = {GL_TEXTURE_ENV_MODE, GL_COORD_REPLACE_ARB};
 const GLenum kPointParams[] = {GL_POINT_DISTANCE_ATTENUATION_ARB};
-const GLenum kPrimitives[] = {GL_POINTS, GL_LINES, GL_TRIANGLES, GL_QUADS};
+const GLenum kPrimitives[] = {GL_QUADS, GL_POINTS};
 }  // namespace
 
 void GLRenderDevice::enableCap(int cap) {

@@ -23,10 +23,10 @@ enum TextureFilter : int { kFilterNearest = 1, kFilterLinear = 2, kFilterMipmap 
 
 // Codes of the direct GL calls used by mesh, particle and camera drawing.
 // enableCap / disableCap: GL capabilities the capability record does not track.
-enum GlCapability : int {
-    kCapBlend = 0,          // GL_BLEND (bypassing the record on purpose)
-    kCapLight0 = 1,         // GL_LIGHT0
-    kCapColorMaterial = 2,  // GL_COLOR_MATERIAL
+enum Capability : int {
+    kCapColorMaterial = 0,  // GL_COLOR_MATERIAL
+    kCapBlend = 1,          // GL_BLEND (bypassing the record on purpose)
+    kCapLight0 = 2,         // GL_LIGHT0
     kCapPointSprite = 3,    // GL_POINT_SPRITE_ARB
 };
 // materialfv / materialf: the parameter set on GL_FRONT_AND_BACK.
@@ -38,7 +38,7 @@ enum TexEnvParam : int { kTexEnvModeParam = 0, kCoordReplaceParam = 1 };
 // pointParameterfv: GL_POINT_DISTANCE_ATTENUATION_ARB (three floats).
 enum PointParam : int { kPointDistanceAttenuation = 0 };
 // begin: the primitive.
-enum Primitive : int { kPrimPoints = 0, kPrimLines = 1, kPrimTriangles = 2, kPrimQuads = 3 };
+enum Primitive : int { kQuads = 0, kPoints = 1 };
 
 // All drawing passes through the one device. Every operation is virtual so that tests can
 // record the exact sequence of calls. Operations are listed in their interface order.
@@ -100,8 +100,8 @@ public:
     // Direct GL calls (mesh, particle and camera drawing): each is the plain GL call of the
     // same name, with codes translated through fixed tables; none of them touches the
     // capability record. A code outside its table makes the call do nothing.
-    virtual void enableCap(int cap) = 0;   // GlCapability
-    virtual void disableCap(int cap) = 0;  // GlCapability
+    virtual void enableCap(int cap) = 0;   // Capability
+    virtual void disableCap(int cap) = 0;  // Capability
     virtual void blendFunc(int source, int destination) = 0;  // BlendFactor codes
     virtual void materialfv(int param, const float* values) = 0;  // 4 floats
     virtual void materialf(int param, float value) = 0;

@@ -47,7 +47,7 @@ void ParticleCloud::render(RenderDevice& device, float time) {
     device.color3f(material.diffuse.r, material.diffuse.g, material.diffuse.b);
 
     // 8. The points.
-    device.begin(kPrimPoints);
+    device.begin(kPoints);
     for (const Vec3& p : positions_) device.vertex3f(p.x, p.y, p.z);
     device.end();
 
