@@ -13,6 +13,7 @@
 #include "effects/FxShellObjects.h"
 #include "effects/FxSyncedTunnel.h"
 #include "framework/EffectRegistry.h"
+#include "scene/FxScriptedScene.h"
 
 namespace {
 using Factory = std::unique_ptr<Effect> (*)();
@@ -23,13 +24,12 @@ std::unique_ptr<Effect> make() { return std::make_unique<T>(); }
 template <const char* Name>
 std::unique_ptr<Effect> pending() { return std::make_unique<PendingEffect>(Name); }
 
-constexpr char kScriptedScene[] = "FxScriptedScene";
 constexpr char kGLLayerObject[] = "FxGLLayerObject";
 constexpr char kDrawSpectrum[] = "FxDrawSpectrum";
 
 // The one prototype table: position + 1 is the type's index ("Effect" is index 0).
 constexpr Factory kPrototypes[] = {
-    pending<kScriptedScene>,         // 1
+    make<FxScriptedScene>,           // 1
     make<FxGLLayerObject>,           // 2
     make<FxRenderParticleSwarm>,     // 3
     make<FxAsmParticles>,            // 4

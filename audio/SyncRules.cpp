@@ -23,3 +23,28 @@ float bandBounceStep(BandBounceState& state, int band, const float* spectrum, fl
     }
     return h;
 }
+
+int loudBeatBins(const float* spectrum) {
+    int count = 0;
+    for (int i = 0; i < BeatRule::kBins; ++i) {
+        const float level = static_cast<float>(i + 2) * spectrum[i];
+        if (level > BeatRule::kLevel) ++count;
+    }
+    return count;
+}
+
+bool beatStep(BeatState& state, const float* spectrum, float t) {
+    if (t < state.lastBeatTime) state.lastBeatTime = t;
+    const int loud = loudBeatBins(spectrum);
+    const float since = t - state.lastBeatTime;
+    if (loud > 0 && loud < 3 && since > BeatRule::kGap) {
+        state.lastBeatTime = t;
+        return true;
+    }
+    return false;
+}
+
+float beatSceneTime(const BeatState& state, float t) {
+    const float since = t - state.lastBeatTime;
+    return static_cast<float>(t + 2.0 / (2.0 * since + 1.0));
+}

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -33,6 +34,22 @@ bool usable(const LwoObject& object, const LwoPolygon& polygon) {
         if (object.vertexIndex(polygon, k) >= object.pointCount) return false;
     }
     return true;
+}
+
+// One line on standard error (a warning, like the mesh's own).
+void lwoWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void lwoWarning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(&text[0], text.size() + 1, format, args);
+    va_end(args);
+    text.push_back('\n');
+    Output::warning(text.c_str());
 }
 
 float finiteOrZero(float v, int& replaced) {
@@ -87,11 +104,11 @@ std::unique_ptr<MeshObject> loadLwoFile(const std::string& path) {
     std::fclose(file);
 
     if (object.formCut) {
-        Output::errorf("lwo file %s: the FORM claims %llu bytes but the file holds %zu; reading what is there",
+        lwoWarning("lwo file \"%s\": the FORM claims %llu bytes but the file holds %zu; reading what is there",
                        path.c_str(), static_cast<unsigned long long>(total), got);
     }
     if (object.chunkCut) {
-        Output::errorf("lwo file %s: chunk \"%s\" at offset %zu runs past the end of the FORM; "
+        lwoWarning("lwo file \"%s\": chunk \"%s\" at offset %zu runs past the end of the FORM; "
                        "nothing from there on is read",
                        path.c_str(), printableId(object.chunkCutId).c_str(), object.chunkCutOffset);
     }
@@ -126,12 +143,12 @@ std::unique_ptr<MeshObject> loadLwoFile(const std::string& path) {
 
     const int skipped = object.polygonCount - triangles + object.cutRecords;
     if (skipped > 0) {
-        Output::errorf("lwo file %s: skipped %d polygons (cut short, fewer than 3 corners, or a corner "
+        lwoWarning("lwo file \"%s\": skipped %d polygons (cut short, fewer than 3 corners, or a corner "
                        "index not below the %d points)",
                        path.c_str(), skipped, object.pointCount);
     }
     if (nonFinite > 0) {
-        Output::errorf("lwo file %s: %d point coordinates are not finite numbers and read as 0",
+        lwoWarning("lwo file \"%s\": %d point coordinates are not finite numbers and read as 0",
                        path.c_str(), nonFinite);
     }
     return node;

@@ -124,7 +124,7 @@ private:
         std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
         if (n > 0) std::vsnprintf(&text[0], text.size() + 1, format, args);
         va_end(args);
-        Output::errorf("scene file %s, line %d: %s", path_.c_str(), line, text.c_str());
+        Output::errorf("scene file \"%s\" line %d: %s", path_.c_str(), line, text.c_str());
     }
 
     void tooLong(int line, std::size_t limit) {
@@ -460,7 +460,7 @@ void buildTree(const std::string& path, Scene& scene) {
             // no node of that name: the node stays outside the tree
         } else if (state[i] == kOnCycle) {
             const char* what = parent[i] == i ? "names itself as its parent" : "is in a cycle of parents";
-            Output::errorf("scene file %s, line %d: MeshObject \"%s\" %s; it stays outside the tree", path.c_str(),
+            Output::errorf("scene file \"%s\" line %d: MeshObject \"%s\" %s; it stays outside the tree", path.c_str(),
                            record.parentLine, record.node->getName().c_str(), what);
         } else {
             scene.meshObjects[parent[i]].node->addChild(record.node.get());
@@ -490,7 +490,7 @@ void SceneScript::read(const std::string& path, Scene& scene) {
     struct stat info;
     bool ok = file && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
     if (ok && static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes) {
-        Output::errorf("scene file %s: %lld bytes, more than a scene file may hold (%zu); not read", path.c_str(),
+        Output::errorf("scene file \"%s\": %lld bytes, more than a scene file may hold (%zu); not read", path.c_str(),
                        static_cast<long long>(info.st_size), kMaxFileBytes);
         ok = false;
     }
