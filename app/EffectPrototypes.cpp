@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/PendingEffect.h"
 #include "effects/FxAsmParticles.h"
 #include "effects/FxBallFuck.h"
 #include "effects/FxDrawSpectrum.h"
@@ -20,12 +19,6 @@ using Factory = std::unique_ptr<Effect> (*)();
 
 template <typename T>
 std::unique_ptr<Effect> make() { return std::make_unique<T>(); }
-
-template <const char* Name>
-std::unique_ptr<Effect> pending() { return std::make_unique<PendingEffect>(Name); }
-
-constexpr char kGLLayerObject[] = "FxGLLayerObject";
-constexpr char kDrawSpectrum[] = "FxDrawSpectrum";
 
 // The one prototype table: position + 1 is the type's index ("Effect" is index 0).
 constexpr Factory kPrototypes[] = {

@@ -123,7 +123,7 @@ TEST_F(AsmParticles, NoParticlesStillSetsTheViewAndBadCountsAreRefused) {
         frame(effect, 2);
         EXPECT_EQ(device.find("clearDepthBuffer()"), 3);
         EXPECT_EQ(device.find("lookAt(0,0,-30,0,0,0,0,1,0)"), 4);
-        EXPECT_EQ(device.count("begin(0)"), 1);
+        EXPECT_EQ(device.count("begin(" + std::to_string(kPoints) + ")"), 1);
         EXPECT_EQ(device.count("vertex3f("), 0);
     }
 }

@@ -124,7 +124,7 @@ TEST_F(SyncedScenes, AnObjectThatFailsToLoadIsNotDrawnAndTheRestGoesOn) {
         for (float t : {0.0f, 1.5f, 3.0f}) {
             const std::vector<std::string> calls = frame(fed, t);
             EXPECT_EQ(static_cast<int>(objectDraws(calls).size()), expectedDraws);
-            EXPECT_EQ(device.count("begin(0)") > 0, particlesDrawn);
+            EXPECT_EQ(device.count("begin(" + std::to_string(kPoints) + ")") > 0, particlesDrawn);
         }
     };
     Fed<FxKnarkPlatta> knark;
