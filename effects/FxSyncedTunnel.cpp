@@ -36,7 +36,6 @@ bool FxSyncedTunnel::wrapRing(float& z, float length) {
     // The loop adds span until z is at -4 or above: z ends in [-4, -4 + span).
     double r = std::fmod(static_cast<double>(z) + 4.0, span);  // in (-span, 0]
     if (r < 0.0) r += span;
-    if (r >= span) r = 0.0;
     z = static_cast<float>(r - 4.0);
     return true;
 }
