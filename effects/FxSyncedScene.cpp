@@ -5,6 +5,7 @@
 #include "effects/ParticleCount.h"
 #include "framework/Output.h"
 #include "render/Material.h"
+#include "render/Mesh.h"
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
 #include "render/TextureLayer.h"
@@ -60,6 +61,15 @@ std::unique_ptr<MeshObject> FxSyncedScene::loadObject(const char* parameter,
     if (loaded == nullptr) {
         Output::errorf("%s \"%s\": %s \"%s\" could not be loaded; it is not drawn",
                        typeName_, definitionName(), parameter, file.c_str());
+        return nullptr;
+    }
+    // A file that is no LWOB, or a point cloud, gives a mesh without triangles: drawing it
+    // would only warn about its missing arrays on every draw.
+    const Mesh* mesh = loaded->getMesh();
+    if (mesh == nullptr || mesh->getVertexCount() <= 0 || mesh->getPolygonCount() <= 0) {
+        Output::errorf("%s \"%s\": %s \"%s\" has no triangles; it is not drawn", typeName_,
+                       definitionName(), parameter, file.c_str());
+        return nullptr;
     }
     return loaded;
 }

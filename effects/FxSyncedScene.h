@@ -21,7 +21,8 @@ class Texture;
 // to drawScene. A scene type overrides setupCameras (its camera paths) and drawScene (how
 // it places and draws the objects); see SyncedSceneType below for the rest.
 //
-// An object that fails to load is null and is not drawn; its type goes on with the rest.
+// An object that fails to load, or has no triangles, is null and is not drawn; its type
+// goes on with the rest.
 class FxSyncedScene : public Effect {
 public:
     static constexpr int kSpectrumSize = 256;  // values read per frame

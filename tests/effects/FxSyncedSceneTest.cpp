@@ -520,6 +520,8 @@ TEST_F(SyncedScenes, BallOnAnEmptyMeshDrawsNothingAndDrawsNoNumbers) {
     object = path("empty.lwo");
     Fed<FxBallFuck> ball;
     setUp(ball);
+    EXPECT_EQ(ball.getObject(), nullptr);  // a mesh without triangles is not kept
+    EXPECT_NE(initOutput.find("has no triangles; it is not drawn"), std::string::npos) << initOutput;
     ball.spectrum.fill(1.0f);
     sharedRandom().seed(5);
     for (float t : {0.0f, 0.5f}) {
