@@ -74,8 +74,7 @@ std::unique_ptr<MeshObject> loadLwoFile(const std::string& path) {
 
     // The FORM length sits in bytes 4 to 7; bytes the file does not have count as 0.
     std::uint8_t head[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    const std::size_t headRead = std::fread(head, 1, sizeof head, file);
-    (void)headRead;
+    if (std::fread(head, 1, sizeof head, file) < sizeof head) std::clearerr(file);
     std::rewind(file);
     const std::uint32_t formLength = (std::uint32_t(head[4]) << 24) | (std::uint32_t(head[5]) << 16) |
                                      (std::uint32_t(head[6]) << 8) | std::uint32_t(head[7]);

@@ -85,9 +85,9 @@ public:
             if (line == "Material") {
                 readMaterial();
             } else if (line == "Motion") {
-                readMotion(false, lineNo);
+                readMotion(false);
             } else if (line == "CameraMotion") {
-                readMotion(true, lineNo);
+                readMotion(true);
             } else if (line == "MeshObject") {
                 readMeshObject(lineNo);
             } else if (line == "Camera") {
@@ -145,6 +145,41 @@ private:
              wanted == 1 ? "" : "s", out.size());
         return false;
     }
+
+    // The first record of list whose name is name, or null. Traces every comparison with
+    // format (candidate's name, then name), as the format's readers expect, until the file
+    // has spent kTracedComparisons of them: after that (only a file with many thousands of
+    // records and lookups gets there) the lookup goes through an index, untraced, so that
+    // no file can make the reading take quadratic time.
+    template <typename Record>
+    Record* lookUp(const std::vector<std::unique_ptr<Record>>& list, const std::string& name, const char* format) {
+        if (comparisonsLeft_ >= list.size()) {
+            for (const auto& candidate : list) {
+                --comparisonsLeft_;
+                Output::trace(format, candidate->getName().c_str(), name.c_str());
+                if (candidate->getName() == name) return candidate.get();
+            }
+            return nullptr;
+        }
+        if (!untracedNoted_) {
+            untracedNoted_ = true;
+            note(lineNumber(), "more than %zu name comparisons; further lookups are not traced",
+                 SceneScript::kTracedComparisons);
+        }
+        // The index of each list holds the first record of every name, built as far as needed.
+        NameIndex& index = indexFor(list);
+        for (; index.upTo < list.size(); ++index.upTo) index.first.emplace(list[index.upTo]->getName(), index.upTo);
+        const auto found = index.first.find(name);
+        return found == index.first.end() ? nullptr : list[found->second].get();
+    }
+
+    struct NameIndex {
+        std::unordered_map<std::string, std::size_t> first;  // name -> position of its first record
+        std::size_t upTo = 0;                                 // records indexed so far
+    };
+    NameIndex& indexFor(const std::vector<std::unique_ptr<Material>>&) { return materialIndex_; }
+    NameIndex& indexFor(const std::vector<std::unique_ptr<Motion>>&) { return motionIndex_; }
+    NameIndex& indexFor(const std::vector<std::unique_ptr<CameraMotion>>&) { return cameraMotionIndex_; }
 
     static Color colorOf(const std::vector<std::string>& a) {
         Color c;
@@ -205,7 +240,7 @@ private:
     }
 
     // "Motion" and "CameraMotion": key-value lines.
-    void readMotion(bool camera, int blockLine) {
+    void readMotion(bool camera) {
         std::unique_ptr<MotionChannels> motion;
         if (camera) {
             motion = std::make_unique<CameraMotion>();
@@ -216,7 +251,7 @@ private:
         }
         motion->setSource(path_);
         const char* label = camera ? "camera motion" : "motion";
-        while (std::optional<std::string> line = this->blockLine()) {
+        while (std::optional<std::string> line = blockLine()) {
             const std::size_t keyStart = std::min(line->find_first_not_of(' '), line->size());
             const std::size_t keyEnd = std::min(line->find(' ', keyStart), line->size());
             const std::string key = line->substr(keyStart, keyEnd - keyStart);
@@ -237,7 +272,6 @@ private:
             }
             if (!line->empty() && (*line)[0] != ' ' && equalsIgnoringCase(key, "End")) break;
         }
-        (void)blockLine;
         motion->compile();
         if (camera) {
             scene_.cameraMotions.emplace_back(static_cast<CameraMotion*>(motion.release()));
@@ -275,15 +309,7 @@ private:
                 fromMesh = false;
             } else if (*key == "material") {
                 if (!arguments(tokens, *key, 1, args)) continue;
-                Material* found = nullptr;
-                for (const auto& candidate : scene_.materials) {
-                    Output::trace("comparing materials[i] = %s to name = %s\n", candidate->getName().c_str(),
-                                  args[0].c_str());
-                    if (candidate->getName() == args[0]) {
-                        found = candidate.get();
-                        break;
-                    }
-                }
+                Material* found = lookUp(scene_.materials, args[0], "comparing materials[i] = %s to name = %s\n");
                 if (found) {
                     material = found;
                 } else {
@@ -300,15 +326,7 @@ private:
                          args[0].c_str());
                     continue;
                 }
-                Motion* found = nullptr;
-                for (const auto& candidate : scene_.motions) {
-                    Output::trace("comparing motions[i] = %s to name = %s\n", candidate->getName().c_str(),
-                                  args[0].c_str());
-                    if (candidate->getName() == args[0]) {
-                        found = candidate.get();
-                        break;
-                    }
-                }
+                Motion* found = lookUp(scene_.motions, args[0], "comparing motions[i] = %s to name = %s\n");
                 if (found) {
                     node->addMotion(found);
                 } else {
@@ -391,15 +409,8 @@ private:
                 camera.setClearColor(colorOf(args));
             } else if (*key == "motion") {
                 if (!arguments(tokens, *key, 1, args)) continue;
-                CameraMotion* found = nullptr;
-                for (const auto& candidate : scene_.cameraMotions) {
-                    Output::trace("comparing camera motions[i] = %s to name = %s\n", candidate->getName().c_str(),
-                                  args[0].c_str());
-                    if (candidate->getName() == args[0]) {
-                        found = candidate.get();
-                        break;
-                    }
-                }
+                CameraMotion* found =
+                    lookUp(scene_.cameraMotions, args[0], "comparing camera motions[i] = %s to name = %s\n");
                 if (found) {
                     camera.addMotion(found);
                 } else {
@@ -413,6 +424,9 @@ private:
     Scene& scene_;
     std::vector<std::string> lines_;
     std::size_t next_ = 0;  // index of the next line; also the 1-based number of the last one read
+    std::size_t comparisonsLeft_ = SceneScript::kTracedComparisons;
+    bool untracedNoted_ = false;
+    NameIndex materialIndex_, motionIndex_, cameraMotionIndex_;
 };
 
 // Hangs every record's node under its parent (the first record whose node has that name)
@@ -451,9 +465,28 @@ void buildTree(const std::string& path, Scene& scene) {
             state[k] = onCycle ? kOnCycle : kFree;
         }
     }
+    // How deep each node would hang (a child of the root is at depth 1), so that a chain of
+    // parents too long to walk safely stays out of the tree.
+    std::vector<std::size_t> depth(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        walk.clear();
+        std::size_t at = i;
+        while (at != kNone && depth[at] == 0 && state[at] != kOnCycle) {
+            walk.push_back(at);
+            at = parent[at];
+        }
+        std::size_t d = at != kNone && state[at] != kOnCycle ? depth[at] : 0;
+        for (auto k = walk.rbegin(); k != walk.rend(); ++k) depth[*k] = ++d;
+    }
+    int tooDeep = 0;
+    int firstTooDeepLine = 0;
     for (std::size_t i = 0; i < n; ++i) {
         MeshObjectRecord& record = scene.meshObjects[i];
         if (!record.node) continue;
+        if (depth[i] > SceneScript::kMaxTreeDepth) {
+            if (tooDeep++ == 0) firstTooDeepLine = record.line;
+            continue;
+        }
         if (record.parentName.empty()) {
             scene.root->addChild(record.node.get());
         } else if (parent[i] == kNone) {
@@ -465,6 +498,11 @@ void buildTree(const std::string& path, Scene& scene) {
         } else {
             scene.meshObjects[parent[i]].node->addChild(record.node.get());
         }
+    }
+    if (tooDeep > 0) {
+        Output::errorf("scene file \"%s\" line %d: %d MeshObject%s would hang more than %zu levels deep; "
+                       "they stay outside the tree",
+                       path.c_str(), firstTooDeepLine, tooDeep, tooDeep == 1 ? "" : "s", SceneScript::kMaxTreeDepth);
     }
 }
 

@@ -18,7 +18,9 @@
 //  - a "MeshObject" block that ends without a node adds nothing to the tree (it still counts
 //    as a record); one without a usable material draws with a plain material;
 //  - a mesh object that names itself as its parent, or parents in a cycle, stays outside the
-//    tree;
+//    tree, as do mesh objects that would hang more than kMaxTreeDepth levels deep;
+//  - after a million traced name comparisons (a file of many thousands of blocks), lookups
+//    are no longer traced and take constant time, so no file makes the reading quadratic;
 //  - a line longer than the format's limit (199 characters at top level, 254 in a block) is
 //    read whole.
 // Blank lines inside blocks are ignored.
@@ -32,6 +34,11 @@ class SceneScript {
 public:
     static constexpr std::size_t kTopLineLimit = 199;
     static constexpr std::size_t kBlockLineLimit = 254;
+    // Levels of mesh objects under the root, at most; deeper ones stay out of the tree, so that
+    // drawing the tree never recurses without bound.
+    static constexpr std::size_t kMaxTreeDepth = 1000;
+    // Name comparisons one file may trace; lookups beyond go through an index, untraced.
+    static constexpr std::size_t kTracedComparisons = 1000000;
     // A scene file larger than this is not read (it would be no scene anyone wrote).
     static constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
 

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "audio/SyncRules.h"
+
 class SyncCounter {
 public:
     static constexpr int kBands = 16;               // bins the rules look at
@@ -31,26 +33,13 @@ public:
     };
 
     // Number of bins 0..15 whose weighted level (i + 2) * s[i] is above 0.45.
-    static int loudBins(const float* spectrum) {
-        int count = 0;
-        for (int i = 0; i < kBands; ++i) {
-            const float level = static_cast<float>(i + 2) * spectrum[i];
-            if (level > kBeatLevel) ++count;
-        }
-        return count;
-    }
+    static int loudBins(const float* spectrum) { return loudBeatBins(spectrum); }
 
     // Applies the rules to the spectrum (at least kBands values) at time t (seconds) and
     // advances the rules' state.
     Frame step(const float* spectrum, float t) {
         Frame f;
-        if (t < lastBeatTime_) lastBeatTime_ = t;
-        const int loud = loudBins(spectrum);
-        const float sinceBeat = t - lastBeatTime_;
-        if (loud > 0 && loud < 3 && sinceBeat > kBeatGap) {
-            f.beat = true;
-            lastBeatTime_ = t;
-        }
+        f.beat = beatStep(beat_, spectrum, t);  // the scene player's own rule
         const float sinceSwitch = t - switchTime_;
         if (spectrum[1] > kSwitchLevel && sinceSwitch > kSwitchGap) {
             f.cameraSwitch = true;
@@ -66,7 +55,7 @@ public:
     }
 
 private:
-    float lastBeatTime_ = 0.0f;          // seconds, time of the last beat
+    BeatState beat_;                     // time of the last beat
     float switchTime_ = 0.0f;            // seconds, time of the last camera switch
     std::uint32_t previousKicks_ = 0;    // band kick bits of the frame before
 };

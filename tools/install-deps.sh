@@ -10,5 +10,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     libgl-dev libglu1-mesa-dev freeglut3-dev libegl-dev libgl1-mesa-dri libegl-mesa0 \
     libfparser-dev libmpg123-dev libsdl2-dev libkissfft-dev \
     libjpeg62-turbo-dev libmp3lame-dev libstb-dev \
-    libgtest-dev libgmock-dev libbenchmark-dev \
+    libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev \
     xvfb xauth xdotool x11-apps mpg123 >/dev/null

@@ -328,6 +328,57 @@ TEST_F(SceneScriptTest, UnopenableFileGivesAnEmptyScene) {
     }
 }
 
+TEST_F(SceneScriptTest, ChainsDeeperThanTheLimitStayOutside) {
+    const int levels = static_cast<int>(SceneScript::kMaxTreeDepth) + 2;
+    std::string text;
+    for (int i = 0; i < levels; ++i) {
+        text += "MeshObject\nname n" + std::to_string(i) + "\nmesh square.lwo\n";
+        if (i > 0) text += "parent n" + std::to_string(i - 1) + "\n";
+        text += "End\n";
+    }
+    writeText("deep.txt", text);
+    Scene scene;
+    OutputCapture capture;
+    SceneScript::read("deep.txt", scene);
+    // The first block too deep, n1000, opens on line 5000 (5 lines a block, 4 for the first).
+    EXPECT_NE(capture.err().find("line 5000: 2 MeshObjects would hang more than 1000 levels deep"),
+              std::string::npos)
+        << capture.err().substr(capture.err().size() - 300);
+    SceneNode* node = scene.root.get();
+    int depth = 0;
+    while (!node->getChildren().empty()) {
+        node = node->getChildren()[0];
+        ++depth;
+    }
+    EXPECT_EQ(depth, static_cast<int>(SceneScript::kMaxTreeDepth));
+}
+
+// Lookups are traced comparison by comparison until a million of them; then an index
+// answers, untraced, so a file of many blocks and lookups cannot make the reading quadratic.
+TEST_F(SceneScriptTest, ManyLookupsStopBeingTracedButStillFindTheFirstOfTheirName) {
+    const int materials = 2000;
+    const int lookups = static_cast<int>(SceneScript::kTracedComparisons) / materials + 20;
+    std::string text;
+    for (int i = 0; i < materials; ++i) text += "Material\nname m" + std::to_string(i % (materials - 1)) + "\nEnd\n";
+    text += "MeshObject\nmesh square.lwo\n";
+    for (int i = 0; i < lookups; ++i) text += "material m" + std::to_string(materials - 2) + "\n";
+    text += "material nothing\nEnd\n";
+    writeText("many.txt", text);
+    Scene scene;
+    OutputCapture capture;
+    SceneScript::read("many.txt", scene);
+    const std::string& out = capture.out();
+    std::size_t traced = 0;
+    for (std::size_t at = out.find("comparing materials"); at != std::string::npos;
+         at = out.find("comparing materials", at + 1))
+        ++traced;
+    EXPECT_EQ(traced, 500u * 1999u);  // 500 whole lookups fit the budget; the last of name m1998
+    EXPECT_NE(capture.err().find("more than 1000000 name comparisons; further lookups are not traced"),
+              std::string::npos);
+    EXPECT_NE(out.find("bajs, trying to set nonexistant material. Idiotti!\n"), std::string::npos);
+    EXPECT_EQ(scene.meshObjects.at(0).node->getMaterial(), scene.materials[materials - 2].get());
+}
+
 TEST_F(SceneScriptTest, MessagesNameTheFile) {
     writeText("named.txt", "MeshObject\nEnd\n");
     Scene scene;
