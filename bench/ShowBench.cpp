@@ -64,15 +64,18 @@ void BM_Section(benchmark::State& state, float from, float length) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate);
 }
-BENCHMARK_CAPTURE(BM_Section, intro_swarm, 5.0f, 7.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Section, build_ringBand, 16.0f, 10.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Section, drop1a_boxes, 31.0f, 10.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Section, drop1b_plates, 53.0f, 10.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Section, breakdown_tunnel, 76.0f, 10.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Section, drop2a_ball, 98.0f, 10.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Section, drop2b_hoops, 113.0f, 10.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Section, drop2c_knotRing, 133.0f, 6.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Section, drop2d_flower, 143.0f, 10.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Section, outro, 158.0f, 10.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
+#define SECTION(name, from, length) \
+    BENCHMARK_CAPTURE(BM_Section, name, from, length)->Unit(benchmark::kMillisecond)->UseRealTime()
+SECTION(intro_swarm, 5.0f, 7.0f);
+SECTION(build_ringBand, 16.0f, 10.0f);
+SECTION(drop1a_boxes, 30.5f, 6.5f);
+SECTION(drop1a_chromeKnot, 38.0f, 10.0f);
+SECTION(drop1b_plates, 53.0f, 10.0f);
+SECTION(breakdown_tunnel, 76.0f, 10.0f);
+SECTION(drop2a_ball, 98.0f, 10.0f);
+SECTION(drop2b_planet_knotRing, 113.0f, 10.0f);
+SECTION(drop2c_hoops, 128.0f, 10.0f);
+SECTION(drop2d_glowLogo_flower, 143.0f, 10.0f);
+SECTION(outro, 158.0f, 10.0f);
 
 }  // namespace
