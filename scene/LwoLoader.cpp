@@ -90,6 +90,10 @@ std::unique_ptr<MeshObject> loadLwoFile(const std::string& path) {
     }
     if (!data) {
         Output::trace("DATA WAS NULL \n");
+        if (wanted > kMaxLwoFileBytes) {
+            lwoWarning("lwo file \"%s\": %llu bytes, more than an object may take (%zu); not read", path.c_str(),
+                       static_cast<unsigned long long>(wanted), kMaxLwoFileBytes);
+        }
         std::fclose(file);
         return nullptr;
     }
@@ -104,12 +108,12 @@ std::unique_ptr<MeshObject> loadLwoFile(const std::string& path) {
 
     if (object.formCut) {
         lwoWarning("lwo file \"%s\": the FORM claims %llu bytes but the file holds %zu; reading what is there",
-                       path.c_str(), static_cast<unsigned long long>(total), got);
+                   path.c_str(), static_cast<unsigned long long>(total), got);
     }
     if (object.chunkCut) {
         lwoWarning("lwo file \"%s\": chunk \"%s\" at offset %zu runs past the end of the FORM; "
-                       "nothing from there on is read",
-                       path.c_str(), printableId(object.chunkCutId).c_str(), object.chunkCutOffset);
+                   "nothing from there on is read",
+                   path.c_str(), printableId(object.chunkCutId).c_str(), object.chunkCutOffset);
     }
 
     int triangles = 0;
@@ -143,12 +147,12 @@ std::unique_ptr<MeshObject> loadLwoFile(const std::string& path) {
     const int skipped = object.polygonCount - triangles + object.cutRecords;
     if (skipped > 0) {
         lwoWarning("lwo file \"%s\": skipped %d polygons (cut short, fewer than 3 corners, or a corner "
-                       "index not below the %d points)",
-                       path.c_str(), skipped, object.pointCount);
+                   "index not below the %d points)",
+                   path.c_str(), skipped, object.pointCount);
     }
     if (nonFinite > 0) {
         lwoWarning("lwo file \"%s\": %d point coordinates are not finite numbers and read as 0",
-                       path.c_str(), nonFinite);
+                   path.c_str(), nonFinite);
     }
     return node;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -18,5 +19,6 @@ class MeshObject;
 // file on standard error.
 std::unique_ptr<MeshObject> loadLwoFile(const std::string& path);
 
-// The most bytes of one object file that are read; a file claiming more is refused.
-constexpr std::size_t kMaxLwoFileBytes = std::size_t(256) << 20;
+// The most bytes of one object file that are read (an LWOB of 65,536 points and a million
+// triangles takes 11 MB); a file that claims and holds more is refused ("DATA WAS NULL ").
+constexpr std::size_t kMaxLwoFileBytes = std::size_t(64) << 20;

@@ -139,6 +139,17 @@ TEST_F(LwoLoaderTest, UnreadablePathsGiveNoNode) {
     }
 }
 
+TEST_F(LwoLoaderTest, ObjectTooLargeToHoldGivesNoNode) {
+    // A sparse file of 80 MB whose FORM claims all of it.
+    const std::uint32_t size = 80u << 20;
+    const std::string path = write("huge.lwo", form({}, size - 8));
+    std::filesystem::resize_file(path, size);
+    OutputCapture capture;
+    EXPECT_EQ(loadLwoFile(path), nullptr);
+    EXPECT_EQ(capture.out(), "file size: " + std::to_string(size) + "\nDATA WAS NULL \n");
+    EXPECT_NE(capture.err().find("83886080 bytes, more than an object may take"), std::string::npos) << capture.err();
+}
+
 TEST_F(LwoLoaderTest, QuadKeepsItsFirstThreeCornersAndPointsGetDirectionCoordinates) {
     OutputCapture capture;
     std::unique_ptr<MeshObject> node = loadLwoFile(write("square.lwo", square()));
