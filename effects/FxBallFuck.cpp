@@ -23,8 +23,8 @@ void swell(Mesh& mesh) {
     if (v >= mesh.getVertexPolygons().size()) return;
     for (int p : mesh.getVertexPolygons()[v]) {
         for (int c = 3 * p; c < 3 * p + 3; ++c) {
-            const int corner_vertex = polygons[c];
-            if (corner_vertex >= 0 && corner_vertex < count) vertices[corner_vertex].multiply(corner);
+            const int u = polygons[c];
+            if (u >= 0 && u < count) vertices[u].multiply(corner);
         }
     }
 }

@@ -9,7 +9,6 @@
 class FxBallFuck : public SyncedSceneType<FxBallFuck> {
 public:
     static constexpr const char* kTypeName = "FxBallFuck";
-    static constexpr int kUses = kUsesObject;
 
 protected:
     void setupCameras() override;

@@ -8,7 +8,6 @@
 class FxJumpingBoxes : public SyncedSceneType<FxJumpingBoxes> {
 public:
     static constexpr const char* kTypeName = "FxJumpingBoxes";
-    static constexpr int kUses = kUsesObject;
 
 protected:
     void setupCameras() override;

@@ -8,7 +8,6 @@
 class FxKnarkPlatta : public SyncedSceneType<FxKnarkPlatta> {
 public:
     static constexpr const char* kTypeName = "FxKnarkPlatta";
-    static constexpr int kUses = kUsesObject;
 
 protected:
     void setupCameras() override;

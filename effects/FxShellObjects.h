@@ -7,10 +7,9 @@
 // inside object2 scaled 50, around a particle column that bursts sideways on bass. On bass
 // the view cuts to a random one of seven camera paths, at most once per 1.2 s. Without
 // "object2" everything else is drawn (init says so).
-class FxShellObjects : public SyncedSceneType<FxShellObjects> {
+class FxShellObjects : public SyncedSceneType<FxShellObjects, true> {
 public:
     static constexpr const char* kTypeName = "FxShellObjects";
-    static constexpr int kUses = kUsesObject | kUsesObject2 | kUsesParticles;
 
 protected:
     void setupCameras() override;

@@ -17,9 +17,10 @@
 static_assert(FxSyncedScene::kSpectrumSize == MusicPlayer::kSpectrumSize,
               "a synced scene reads the player's whole spectrum");
 
-FxSyncedScene::FxSyncedScene() : FxSyncedScene("FxSyncedScene", 0) {}
+FxSyncedScene::FxSyncedScene() : FxSyncedScene("FxSyncedScene", false) {}
 
-FxSyncedScene::FxSyncedScene(const char* typeName, int uses) : typeName_(typeName), uses_(uses) {}
+FxSyncedScene::FxSyncedScene(const char* typeName, bool needsObject2)
+    : typeName_(typeName), needsObject2_(needsObject2) {}
 
 FxSyncedScene::~FxSyncedScene() = default;
 
@@ -142,7 +143,7 @@ void FxSyncedScene::init() {
         }
         if (object2) object2->setMaterial(m3.get());
         materials_.push_back(std::move(m3));
-    } else if (uses_ & kUsesObject2) {
+    } else if (needsObject2_) {
         Output::errorf("%s \"%s\": no \"object2\" given; the scene is drawn without it", typeName_,
                        definitionName());
     }

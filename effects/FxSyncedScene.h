@@ -27,9 +27,6 @@ class FxSyncedScene : public Effect {
 public:
     static constexpr int kSpectrumSize = 256;  // values read per frame
 
-    // What a scene type draws, so that init can say when a part it needs is missing.
-    enum Uses : int { kUsesObject = 1, kUsesObject2 = 2, kUsesParticles = 4 };
-
     FxSyncedScene();
     ~FxSyncedScene() override;
 
@@ -48,7 +45,8 @@ public:
     int getCameraCount() const { return static_cast<int>(cameras.size()); }
 
 protected:
-    FxSyncedScene(const char* typeName, int uses);
+    // needsObject2: the type draws "object2", so init says when the script gives none.
+    FxSyncedScene(const char* typeName, bool needsObject2);
 
     // Positions and draws the scene for spectrum (kSpectrumSize values, lowest band first) at
     // effect time t. The base draws nothing.
@@ -75,25 +73,25 @@ private:
     Texture* loadTexture(const std::string& file);
 
     const char* typeName_;
-    int uses_;
+    bool needsObject2_;
     std::vector<std::unique_ptr<Material>> materials_;
     std::vector<std::unique_ptr<Texture>> textures_;
 };
 
 // The rest of a scene type: its name and its clone. A type derives from
-// SyncedSceneType<Itself> and gives kTypeName and kUses:
+// SyncedSceneType<Itself> (SyncedSceneType<Itself, true> when it draws "object2") and
+// gives its name as kTypeName:
 //
 //     class FxKnarkPlatta : public SyncedSceneType<FxKnarkPlatta> {
 //     public:
 //         static constexpr const char* kTypeName = "FxKnarkPlatta";
-//         static constexpr int kUses = kUsesObject;
 //     protected:
 //         void setupCameras() override;
 //         void drawScene(const float* spectrum, float t) override;
 //     };
-template <typename Type>
+template <typename Type, bool NeedsObject2 = false>
 class SyncedSceneType : public FxSyncedScene {
 public:
-    SyncedSceneType() : FxSyncedScene(Type::kTypeName, Type::kUses) {}
+    SyncedSceneType() : FxSyncedScene(Type::kTypeName, NeedsObject2) {}
     std::unique_ptr<Effect> clone() const override { return std::make_unique<Type>(); }
 };

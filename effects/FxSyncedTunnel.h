@@ -13,7 +13,6 @@
 class FxSyncedTunnel : public SyncedSceneType<FxSyncedTunnel> {
 public:
     static constexpr const char* kTypeName = "FxSyncedTunnel";
-    static constexpr int kUses = kUsesObject | kUsesParticles;
     static constexpr long kMaxObjects = 65536;  // object draws per frame, at most
 
     // Copies per ring for n: K runs from 0 in steps of 2 pi / n, summed as a 32-bit float,
