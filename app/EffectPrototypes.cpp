@@ -2,9 +2,15 @@
 
 #include <memory>
 
-#include "app/PendingEffect.h"
+#include "effects/FxAsmParticles.h"
+#include "effects/FxBallFuck.h"
 #include "effects/FxDrawSpectrum.h"
 #include "effects/FxGLLayerObject.h"
+#include "effects/FxJumpingBoxes.h"
+#include "effects/FxKnarkPlatta.h"
+#include "effects/FxRenderParticleSwarm.h"
+#include "effects/FxShellObjects.h"
+#include "effects/FxSyncedTunnel.h"
 #include "framework/EffectRegistry.h"
 #include "scene/FxScriptedScene.h"
 
@@ -14,31 +20,18 @@ using Factory = std::unique_ptr<Effect> (*)();
 template <typename T>
 std::unique_ptr<Effect> make() { return std::make_unique<T>(); }
 
-template <const char* Name>
-std::unique_ptr<Effect> pending() { return std::make_unique<PendingEffect>(Name); }
-
-constexpr char kGLLayerObject[] = "FxGLLayerObject";
-constexpr char kRenderParticleSwarm[] = "FxRenderParticleSwarm";
-constexpr char kAsmParticles[] = "FxAsmParticles";
-constexpr char kDrawSpectrum[] = "FxDrawSpectrum";
-constexpr char kShellObjects[] = "FxShellObjects";
-constexpr char kBallFuck[] = "FxBallFuck";
-constexpr char kSyncedTunnel[] = "FxSyncedTunnel";
-constexpr char kJumpingBoxes[] = "FxJumpingBoxes";
-constexpr char kKnarkPlatta[] = "FxKnarkPlatta";
-
 // The one prototype table: position + 1 is the type's index ("Effect" is index 0).
 constexpr Factory kPrototypes[] = {
     make<FxScriptedScene>,           // 1
     make<FxGLLayerObject>,           // 2
-    pending<kRenderParticleSwarm>,   // 3
-    pending<kAsmParticles>,          // 4
+    make<FxRenderParticleSwarm>,     // 3
+    make<FxAsmParticles>,            // 4
     make<FxDrawSpectrum>,            // 5
-    pending<kShellObjects>,          // 6
-    pending<kBallFuck>,              // 7
-    pending<kSyncedTunnel>,          // 8
-    pending<kJumpingBoxes>,          // 9
-    pending<kKnarkPlatta>,           // 10
+    make<FxShellObjects>,            // 6
+    make<FxBallFuck>,                // 7
+    make<FxSyncedTunnel>,            // 8
+    make<FxJumpingBoxes>,            // 9
+    make<FxKnarkPlatta>,             // 10
 };
 }  // namespace
 

@@ -13,6 +13,8 @@
 //   cube.lwo     cube of side 10 with its own four corners per face, so it lights flat
 //   logo.lwo     the word VANTAR as an extruded solid, about 44 wide, 10 high, 3 deep
 //   cloud.lwo    2400 points in a flat spiral galaxy, no polygons: a particle source
+//   ball.lwo     smooth ball of radius 1.2, for scenes that place and scale many copies
+//   hoop.lwo     upright ring of radius 0.5 with a tube of radius 0.05, for nested shells
 
 #include <cmath>
 #include <cstdint>
@@ -239,5 +241,10 @@ int main(int argc, char** argv) {
     write("cube.lwo", makeCube().writer());
     write("logo.lwo", makeLogo().writer());
     write("cloud.lwo", makeCloud());
+    write("ball.lwo", makeSphere(1.2, 32, 16).writer());
+    write("hoop.lwo",
+          makeTube([](double u) { return P3{0.5 * std::cos(2 * kPi * u), 0.5 * std::sin(2 * kPi * u), 0}; },
+                   0.05, 48, 12)
+              .writer());
     return ok ? 0 : 1;
 }
