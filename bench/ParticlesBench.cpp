@@ -21,6 +21,7 @@
 #include "effects/FxSyncedTunnel.h"
 #include "effects/ShitCalc.h"
 #include "framework/Output.h"
+#include "support/OutputCapture.h"
 #include "render/GLRenderDevice.h"
 #include "scene/LwoWriter.h"
 #include "support/HeadlessGL.h"

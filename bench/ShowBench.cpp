@@ -14,6 +14,7 @@
 #include "framework/EffectInstance.h"
 #include "framework/EffectRegistry.h"
 #include "framework/Output.h"
+#include "support/OutputCapture.h"
 #include "render/GLRenderDevice.h"
 #include "support/HeadlessGL.h"
 

@@ -18,6 +18,7 @@
 #include "effects/FxShellObjects.h"
 #include "effects/FxSyncedTunnel.h"
 #include "support/HeadlessGL.h"
+#include "support/OutputCapture.h"
 #include "support/SyncedSceneFixture.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "framework/EffectInstance.h"
 #include "framework/EffectRegistry.h"
 #include "framework/Output.h"
+#include "support/OutputCapture.h"
 #include "support/HeadlessGL.h"
 #include "support/SyncedSceneFixture.h"
 

@@ -12,6 +12,7 @@
 #include "effects/BlixtCalc.h"
 #include "effects/ShitCalc.h"
 #include "framework/Output.h"
+#include "support/OutputCapture.h"
 #include "render/Material.h"
 #include "scene/ParticleCloud.h"
 #include "support/RecordingDevice.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/Output.h"
+#include "support/OutputCapture.h"
 #include "render/Image.h"
 #include "render/Material.h"
 #include "scene/ParticleCloud.h"

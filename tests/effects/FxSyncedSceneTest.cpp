@@ -21,6 +21,7 @@
 #include "render/Mesh.h"
 #include "scene/MeshObject.h"
 #include "scene/ParticleCloud.h"
+#include "support/OutputCapture.h"
 #include "support/RecordingDevice.h"
 #include "support/SyncedSceneFixture.h"
 

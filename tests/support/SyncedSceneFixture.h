@@ -14,6 +14,7 @@
 
 #include "effects/FxSyncedScene.h"
 #include "framework/Output.h"
+#include "support/OutputCapture.h"
 #include "framework/RandomGenerator.h"
 #include "scene/LwoWriter.h"
 
