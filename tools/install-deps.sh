@@ -11,5 +11,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     libfparser-dev libmpg123-dev libsdl2-dev libkissfft-dev \
     libjpeg62-turbo-dev libmp3lame-dev libstb-dev \
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libpng-dev \
-    libgtest-dev libgmock-dev libbenchmark-dev \
+    libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev \
     xvfb xauth xdotool x11-apps mpg123 >/dev/null

@@ -614,6 +614,40 @@ Picture makeScroller(const std::string& text) {
     return p;
 }
 
+// The particle swarm's picture: every pixel that is not pure black becomes a particle, so
+// the letters are painted on black with no glow, about 2,500 pixels in all.
+Picture makeSwarmPicture() {
+    Picture p(176, 40);
+    const TextShape shape("VANTAR");
+    const double cell = 4.5;
+    const double textWidth = (shape.columns() - 1) * cell;
+    const double x0 = (p.width - textWidth) / 2, y0 = (p.height - 7 * cell) / 2;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double d = shape.distance((x + 0.5 - x0) / cell, (y + 0.5 - y0) / cell, 2);
+            const double f = clamp01(y / static_cast<double>(p.height));
+            p.at(x, y) = d <= 0 ? mixColor(Rgba{1.0, 0.9, 0.5, 1}, Rgba{1.0, 0.3, 0.7, 1}, f)
+                                : Rgba{0, 0, 0, 1};
+        }
+    }
+    return p;
+}
+
+// A soft round spark for point sprites: pale blue in the middle, black at the rim, so that
+// many of them added up stay blue rather than burn out white.
+Picture makeSpark() {
+    Picture p(32, 32);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double dx = (x + 0.5 - 16) / 16.0, dy = (y + 0.5 - 16) / 16.0;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            const double v = std::exp(-r * r * 6.0) * (1 - smoothstep(0.8, 1.0, r));
+            p.at(x, y) = Rgba{clamp01(v * 0.45), clamp01(v * 0.65), clamp01(v * 1.0), 1};
+        }
+    }
+    return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -652,5 +686,7 @@ int main(int argc, char** argv) {
     tga("scroller.tga", makeScroller("VANTAR  *  ONE WINDOW, ONE TRACK, ONE SCRIPT  *  "
                                      "LAYERS AND BARS AT 128 BPM  *  "));
     tga("endplate.tga", makePlate("THANKS FOR WATCHING", 512, 64, 4.0, kChrome));
+    tga("swarm.tga", makeSwarmPicture());
+    tga("spark.tga", makeSpark());
     return ok ? 0 : 1;
 }

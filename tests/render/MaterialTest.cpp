@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/Output.h"
+#include "tests/support/OutputCapture.h"
 #include "math/Vec2.h"
 #include "render/Material.h"
 #include "render/Mesh.h"

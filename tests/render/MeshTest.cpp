@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/Output.h"
+#include "tests/support/OutputCapture.h"
 #include "render/Mesh.h"
 #include "tests/support/OutputCapture.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/Output.h"
+#include "tests/support/OutputCapture.h"
 #include "scene/Camera.h"
 #include "scene/CameraMotion.h"
 #include "scene/SceneNode.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/Output.h"
+#include "tests/support/OutputCapture.h"
 #include "scene/CameraMotion.h"
 #include "scene/Motion.h"
 #include "tests/support/OutputCapture.h"

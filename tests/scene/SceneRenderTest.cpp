@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/Output.h"
+#include "tests/support/OutputCapture.h"
 #include "render/GlExtensions.h"
 #include "render/Material.h"
 #include "render/Mesh.h"
