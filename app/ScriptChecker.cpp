@@ -658,7 +658,7 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
         error(b.line, b.valueColumn, quoted(b.name) + " is empty, but " + d.type + " needs it");
         return;
     }
-    if (spec.content == ParamContent::Word) {
+    if (spec.content == ParamContent::Word && !text.empty()) {  // empty: as if not set
         const std::vector<std::string> words = wordsOf(spec.words);
         if (std::find(words.begin(), words.end(), text) == words.end()) {
             std::string message = "unknown word " + quoted(text) + " for " + quoted(b.name) +

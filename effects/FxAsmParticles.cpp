@@ -72,3 +72,16 @@ void FxAsmParticles::render() {
     device->lookAt(0.0f, 0.0f, -30.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
     if (c != nullptr) cloud->render(*device, t);
 }
+
+const ParamSpecs& FxAsmParticles::parameters() const {
+    using K = ParamKind;
+    const ParamWhen init = ParamWhen::Init;
+    static const ParamSpecs table = {
+        {"numParticles", K::Integer, true, init, "number of particles"},
+        {"calc", K::Text, true, init, "formula of the particle positions", ParamContent::Word,
+         "BlixtCalc BlixtCalc2 ShitCalc"},
+        {"textureFilename", K::Text, true, init, "texture of every particle",
+         ParamContent::ImageFile},
+    };
+    return table;
+}

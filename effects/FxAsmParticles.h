@@ -26,6 +26,7 @@ public:
     void render() override;
     std::unique_ptr<Effect> clone() const override;
     std::string typeName() const override;
+    const ParamSpecs& parameters() const override;
 
     const ParticleCalculator* getCalculator() const { return calculator; }
     ParticleCloud* getCloud() const { return cloud.get(); }

@@ -105,3 +105,17 @@ void FxRenderParticleSwarm::render() {
     for (int j = 0; j < count; ++j) positions[j] = swarmPosition(targets[j], j, t);
     swarm->render(*device, t);
 }
+
+const ParamSpecs& FxRenderParticleSwarm::parameters() const {
+    using K = ParamKind;
+    const ParamWhen init = ParamWhen::Init;
+    static const ParamSpecs table = {
+        {"image", K::Text, true, init,
+         "image whose non-black pixels become the particles (TGA or JPEG)",
+         ParamContent::ImageFile},
+        {"particleSize", K::Number, true, init, "size of the particles (drawn at twice this)"},
+        {"textureFilename", K::Text, true, init, "texture of every particle",
+         ParamContent::ImageFile},
+    };
+    return table;
+}

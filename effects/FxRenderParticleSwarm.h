@@ -30,6 +30,7 @@ public:
     void render() override;
     std::unique_ptr<Effect> clone() const override;
     std::string typeName() const override;
+    const ParamSpecs& parameters() const override;
 
     // The targets of image: row by row from row 0, column by column, one per pixel whose
     // colour bytes are not all zero (alpha ignored), at ((col - hw) / hw, -(row - hh) / hw, 0)

@@ -34,6 +34,8 @@ public:
     void render() override;
     std::unique_ptr<Effect> clone() const override;
     std::string typeName() const override;
+    // The parameters init reads; "object2" is required when the type draws it.
+    const ParamSpecs& parameters() const override;
 
     // For tests and tools.
     MeshObject* getObject() const { return object.get(); }
@@ -47,6 +49,8 @@ public:
 protected:
     // needsObject2: the type draws "object2", so init says when the script gives none.
     FxSyncedScene(const char* typeName, bool needsObject2);
+    // The table of parameters() for a type that needs "object2" or not.
+    static const ParamSpecs& sceneParameters(bool needsObject2);
 
     // Positions and draws the scene for spectrum (kSpectrumSize values, lowest band first) at
     // effect time t. The base draws nothing.

@@ -150,3 +150,25 @@ void FxSyncedTunnel::drawParticleRings(RenderDevice& device, const Params& p, fl
     }
     particles->render(device, t);
 }
+
+const ParamSpecs& FxSyncedTunnel::parameters() const {
+    using K = ParamKind;
+    const ParamWhen frame = ParamWhen::EveryFrame;
+    static const ParamSpecs table = [&] {
+        ParamSpecs rows = sceneParameters(false);
+        rows.insert(rows.end(), {
+        {"depth", K::Integer, true, frame, "number of object rings"},
+        {"length", K::Number, true, frame, "length of the tunnel along z"},
+        {"speed", K::Number, true, frame,
+         "speed of the rings towards the camera, units per second"},
+        {"radius", K::Number, true, frame, "radius of the object rings"},
+        {"n", K::Number, true, frame, "objects per ring; must be positive"},
+        {"pDepth", K::Integer, true, frame, "number of particle rings; at least 1"},
+        {"pSpeed", K::Number, true, frame,
+         "half the speed of the particle rings away from the camera"},
+        {"pRadius", K::Number, true, frame, "radius of the particle rings"},
+        });
+        return rows;
+    }();
+    return table;
+}

@@ -12,6 +12,8 @@
 // ("length" of 4 or less, or a position that is not finite) is not drawn.
 class FxSyncedTunnel : public SyncedSceneType<FxSyncedTunnel> {
 public:
+    // Those of every synced scene, and the tunnel's shape, read every frame.
+    const ParamSpecs& parameters() const override;
     static constexpr const char* kTypeName = "FxSyncedTunnel";
     static constexpr long kMaxObjects = 65536;  // object draws per frame, at most
 

@@ -42,3 +42,13 @@ void FxScriptedScene::render() {
 std::unique_ptr<Effect> FxScriptedScene::clone() const { return std::make_unique<FxScriptedScene>(); }
 
 std::string FxScriptedScene::typeName() const { return "FxScriptedScene"; }
+
+const ParamSpecs& FxScriptedScene::parameters() const {
+    using K = ParamKind;
+    const ParamWhen init = ParamWhen::Init;
+    static const ParamSpecs table = {
+        {"scriptFileName", K::Text, true, init, "scene description file played by the effect",
+         ParamContent::SceneFile},
+    };
+    return table;
+}

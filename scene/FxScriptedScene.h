@@ -20,6 +20,7 @@ public:
     void render() override;
     std::unique_ptr<Effect> clone() const override;
     std::string typeName() const override;
+    const ParamSpecs& parameters() const override;
 
     // What the scene file built; empty (no camera) before init.
     Scene& scene() { return scene_; }

@@ -1,5 +1,5 @@
-// Every effect type's parameter table against what the type really reads: each built type
-// is initialised and rendered for many frames with a tracker on the parameter accessors.
+// Every effect type's parameter table against what the type really reads: each type is
+// initialised and rendered for many frames with a tracker on the parameter accessors.
 // A read the table does not list, or lists with another kind or time, fails; so does a
 // table row that is never read.
 
@@ -14,7 +14,6 @@
 #include <tuple>
 
 #include "app/EffectPrototypes.h"
-#include "app/PendingEffect.h"
 #include "framework/Effect.h"
 #include "framework/EffectRegistry.h"
 #include "framework/Output.h"
@@ -96,7 +95,6 @@ TEST_F(EffectParameters, EveryBuiltTypeReadsWhatItsTableLists) {
     OutputCapture quiet;  // the effects' trace is not what this test is about
     for (int i = 0; i < registry.prototypeCount(); ++i) {
         const Effect* prototype = registry.prototype(i);
-        if (dynamic_cast<const PendingEffect*>(prototype)) continue;  // not built yet
         const std::string type = prototype->typeName();
         const ParamSpecs& table = prototype->parameters();
 
@@ -184,8 +182,8 @@ TEST_F(EffectParameters, EveryBuiltTypeReadsWhatItsTableLists) {
     }
 }
 
-// The pending types' tables are what the checker and the reference use until the types are
-// built; they must at least be well formed.
+// The tables are well formed: one row per name, a meaning for the reference, words for the
+// word parameters, and a clone hands out the same table.
 TEST(EffectParameterTables, AreWellFormed) {
     EffectRegistry registry;
     registerEffectPrototypes(registry);
