@@ -142,8 +142,8 @@ void ShowChecker::checkFile(const FileReference& file) {
             if (!problem.empty()) {
                 problems.push_back(problem);
             } else {
-                problems = lwobProblems(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                        bytes.size());
+                problems =
+                    lwobProblems(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
             }
         } else if (file.content == ParamContent::SceneFile) {
             std::string text;
@@ -164,8 +164,7 @@ void ShowChecker::checkFile(const FileReference& file) {
     }
 }
 
-std::string ShowChecker::readFile(const std::string& path, std::size_t limit,
-                                  std::string& bytes) {
+std::string ShowChecker::readFile(const std::string& path, std::size_t limit, std::string& bytes) {
     WholeFile file;
     const ReadFileStatus status = readWholeFile(path.c_str(), limit, file);
     if (status != ReadFileStatus::kOk) return describe(status);

@@ -33,7 +33,7 @@ enum class ParamContent {
 struct ParamSpec {
     const char* name;
     ParamKind kind;
-    bool required;      // the script must set it (numbers have no default; some texts neither)
+    bool required;  // the script must set it (numbers have no default; some texts neither)
     ParamWhen when;
     const char* meaning;  // one line for the reference: what it does, and what missing means
     ParamContent content = ParamContent::Plain;
