@@ -262,3 +262,16 @@ void GLRenderDevice::drawIndexedTriangles() {
     if (!indexPointer_ || indexCount_ <= 0 || indexType_ == 0) return;
     glDrawElements(GL_TRIANGLES, indexCount_, indexType_, indexPointer_);
 }
+
+// ---- Direct GL calls: the live mode's overlay ----
+
+void GLRenderDevice::pushAttrib(int mask) {
+    if (mask == kAllAttribBits) glPushAttrib(GL_ALL_ATTRIB_BITS);
+}
+void GLRenderDevice::popAttrib() { glPopAttrib(); }
+void GLRenderDevice::pushClientAttrib(int mask) {
+    if (mask == kClientAllAttribBits) glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+}
+void GLRenderDevice::popClientAttrib() { glPopClientAttrib(); }
+void GLRenderDevice::color3f(float red, float green, float blue) { glColor3f(red, green, blue); }
+void GLRenderDevice::rasterPos2f(float x, float y) { glRasterPos2f(x, y); }

@@ -70,6 +70,14 @@ public:
     void drawIndexedTriangles() override;
     void reservedTail() override;
 
+    // ---- Direct GL calls: the live mode's overlay ----
+    void pushAttrib(int mask) override;
+    void popAttrib() override;
+    void pushClientAttrib(int mask) override;
+    void popClientAttrib() override;
+    void color3f(float red, float green, float blue) override;
+    void rasterPos2f(float x, float y) override;
+
 private:
     // Enables or disables capability (when issuing GL calls), then records key.
     void switchCapability(std::uint32_t key, GLenum capability, bool on);

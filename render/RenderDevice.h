@@ -21,6 +21,10 @@ enum StateKey : std::uint32_t {
 // Filter codes for createTexture: combinations of these bits.
 enum TextureFilter : int { kFilterNearest = 1, kFilterLinear = 2, kFilterMipmap = 4 };
 
+// Codes of the overlay's direct GL calls.
+enum AttribMask : int { kAllAttribBits = 0 };              // pushAttrib
+enum ClientAttribMask : int { kClientAllAttribBits = 0 };  // pushClientAttrib
+
 // All drawing passes through the one device. Every operation is virtual so that tests can
 // record the exact sequence of calls. Operations are listed in their interface order.
 class RenderDevice {
@@ -77,6 +81,17 @@ public:
     virtual void drawTriangles(int vertexCount) = 0;
     virtual void drawIndexedTriangles() = 0;  // count = number of indices
     virtual void reservedTail() = 0;
+
+    // ---- Direct GL calls: the live mode's overlay ------------------------------------------
+    // Plain GL calls with no capability record, each the GL call of the same name without
+    // the "gl" prefix. The overlay saves every server and client attribute, draws its text and
+    // restores them, so the show's next frame starts from the state it left.
+    virtual void pushAttrib(int mask) = 0;        // AttribMask code
+    virtual void popAttrib() = 0;
+    virtual void pushClientAttrib(int mask) = 0;  // ClientAttribMask code
+    virtual void popClientAttrib() = 0;
+    virtual void color3f(float red, float green, float blue) = 0;
+    virtual void rasterPos2f(float x, float y) = 0;
 };
 
 // The process's one device; null until the entry sets it.

@@ -113,3 +113,13 @@ void RecordingDevice::setIndexPointer(const void* pointer, int count, int type) 
 void RecordingDevice::drawTriangles(int vertexCount) { record("drawTriangles(%d)", vertexCount); }
 void RecordingDevice::drawIndexedTriangles() { record("drawIndexedTriangles()"); }
 void RecordingDevice::reservedTail() { record("reservedTail()"); }
+
+// ---- Direct GL calls: the live mode's overlay ----
+void RecordingDevice::pushAttrib(int mask) { record("pushAttrib(%d)", mask); }
+void RecordingDevice::popAttrib() { record("popAttrib()"); }
+void RecordingDevice::pushClientAttrib(int mask) { record("pushClientAttrib(%d)", mask); }
+void RecordingDevice::popClientAttrib() { record("popClientAttrib()"); }
+void RecordingDevice::color3f(float red, float green, float blue) {
+    record("color3f(%g,%g,%g)", red, green, blue);
+}
+void RecordingDevice::rasterPos2f(float x, float y) { record("rasterPos2f(%g,%g)", x, y); }

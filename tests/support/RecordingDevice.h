@@ -92,6 +92,14 @@ public:
     void drawIndexedTriangles() override;
     void reservedTail() override;
 
+    // ---- Direct GL calls: the live mode's overlay ----
+    void pushAttrib(int mask) override;
+    void popAttrib() override;
+    void pushClientAttrib(int mask) override;
+    void popClientAttrib() override;
+    void color3f(float red, float green, float blue) override;
+    void rasterPos2f(float x, float y) override;
+
 private:
     void record(const char* format, ...) __attribute__((format(printf, 2, 3)));
     unsigned nextTexture_ = 1;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "render/RenderDevice.h"
+
+// A device that draws nothing: every operation returns at once (createTexture names
+// nothing, 0). The live mode runs the frames before a seek's target on it, so every effect
+// steps through its state as the show would, at no drawing cost.
+class NullRenderDevice : public RenderDevice {
+public:
+    int reservedSetup(int a, int b, int c) override;
+    void reservedArgument(int a) override;
+    void setClearColor(std::uint32_t packed) override;
+    void setMatrixMode(int mode) override;
+    void loadIdentity() override;
+    void pushMatrix() override;
+    void popMatrix() override;
+    void setPerspective(float fovDegrees, float aspect, float zNear, float zFar) override;
+    void setOrtho2D(float left, float right, float bottom, float top) override;
+    void reservedHook() override;
+    void translate(float x, float y, float z) override;
+    void rotate(float angleDegrees, float x, float y, float z) override;
+    void scale(float x, float y, float z) override;
+    void clearDepthBuffer() override;
+    void clearColorBuffer() override;
+    void disableTexGen() override;
+    void enableTexGen(int mode) override;
+    void setTextureEnvMode(int mode) override;
+    void enableCulling() override;
+    void disableCulling() override;
+    void enableDepthTest() override;
+    void disableDepthTest() override;
+    void disableDepthWrite() override;
+    void enableDepthWrite() override;
+    void enableLighting() override;
+    void disableLighting() override;
+    void enableBlending() override;
+    void disableBlending() override;
+    void setSmoothShading() override;
+    void setFlatShading() override;
+    void enableNormalize() override;
+    void disableNormalize() override;
+    void setActiveTextureUnit(unsigned unit) override;
+    unsigned createTexture(int width, int height, const void* pixels, int clamp, int filter) override;
+    void bindTexture(unsigned name) override;
+    void disableTexture(unsigned unit) override;
+    void setBlendFunc(int source, int destination) override;
+    void setVertexPointer(const void* pointer, int components, int type, int stride) override;
+    void setNormalPointer(const void* pointer, int components, int type, int stride) override;
+    void setTexCoordPointer(const void* pointer, int components, int type, int stride) override;
+    void setIndexPointer(const void* pointer, int count, int type) override;
+    void drawTriangles(int vertexCount) override;
+    void drawIndexedTriangles() override;
+    void reservedTail() override;
+    void pushAttrib(int mask) override;
+    void popAttrib() override;
+    void pushClientAttrib(int mask) override;
+    void popClientAttrib() override;
+    void color3f(float red, float green, float blue) override;
+    void rasterPos2f(float x, float y) override;
+};
