@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <cstring>
 #include <utility>
@@ -102,6 +103,7 @@ std::uint32_t AudioOutput::streamCreateFile(const std::string& path) {
     stream_ = nextHandle_++;
     if (nextHandle_ == 0) nextHandle_ = 1;
     playing_ = false;
+    paused_ = false;
     looping_ = false;
     cursor_ = 0;
     syncProc_ = nullptr;
@@ -137,7 +139,39 @@ bool AudioOutput::streamPlay(std::uint32_t stream, bool loop) {
     cursor_ = 0;
     looping_ = loop;
     playing_ = true;
+    paused_ = false;
     playStart_ = std::chrono::steady_clock::now();
+    pausedAt_ = playStart_;
+    SDL_UnlockAudioDevice(device_);
+    return true;
+}
+
+bool AudioOutput::streamSetPosition(std::uint32_t stream, double seconds) {
+    if (stream == 0 || stream != stream_) return false;
+    if (!(seconds > 0)) seconds = 0;
+    const std::int64_t frames = audio_.frames();
+    // Whole seconds and the fraction apart, as the spectrum's position is counted.
+    const double whole = std::floor(seconds);
+    std::int64_t position = static_cast<std::int64_t>(whole) * rate_ +
+                            static_cast<std::int64_t>((seconds - whole) * rate_);
+    if (frames > 0) position = looping_ ? position % frames : std::min(position, frames);
+    const auto now = std::chrono::steady_clock::now();
+    SDL_LockAudioDevice(device_);
+    cursor_ = position;
+    playStart_ = now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(seconds));
+    pausedAt_ = now;
+    SDL_UnlockAudioDevice(device_);
+    return true;
+}
+
+bool AudioOutput::streamPause(std::uint32_t stream, bool paused) {
+    if (stream == 0 || stream != stream_) return false;
+    const auto now = std::chrono::steady_clock::now();
+    SDL_LockAudioDevice(device_);
+    if (paused && !paused_) pausedAt_ = now;
+    if (!paused && paused_) playStart_ += now - pausedAt_;  // the paused stretch does not count
+    paused_ = paused;
     SDL_UnlockAudioDevice(device_);
     return true;
 }
@@ -153,8 +187,8 @@ bool AudioOutput::getFft512(std::uint32_t stream, float* out) const {
         return false;
     }
     const std::int64_t frames = audio_.frames();
-    std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                          std::chrono::steady_clock::now() - playStart_).count();
+    const auto at = paused_ ? pausedAt_ : std::chrono::steady_clock::now();
+    std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(at - playStart_).count();
     if (ns < 0) ns = 0;
     // seconds * rate + the fraction's frames, so long runs cannot overflow.
     std::int64_t position = (ns / 1000000000) * rate_ + (ns % 1000000000) * rate_ / 1000000000;
@@ -190,7 +224,7 @@ void AudioOutput::mixInto(float* out, int frames) {
     const float gain = static_cast<float>(volume_.load()) / 100.0f;
     const std::int64_t length = audio_.frames();
     int written = 0;
-    while (written < frames && playing_ && length > 0) {
+    while (written < frames && playing_ && !paused_ && length > 0) {
         if (cursor_ >= length) {
             if (syncProc_) syncProc_(sync_, stream_, 0, syncUser_);
             if (!looping_) {

@@ -67,6 +67,16 @@ public:
     // The playing position for the spectrum counts from this call on the wall clock.
     bool streamPlay(std::uint32_t stream, bool loop);
 
+    // Moves the stream's playing position to `seconds` from its start (modulo the length of
+    // a looping stream, the end for a one-shot stream; below 0 counts as 0): the mixer
+    // continues from there and the spectrum's position counts on from there. Paused or not
+    // stays as it was. False for an unknown stream.
+    bool streamSetPosition(std::uint32_t stream, double seconds);
+    // Pauses the stream (silence, its position held, the spectrum frozen) or resumes it from
+    // where it stood. False for an unknown stream.
+    bool streamPause(std::uint32_t stream, bool paused);
+    bool paused() const { return paused_.load(); }
+
     // Master volume 0..100 (values outside are clamped), applied by the mixing callback
     // from its next buffer on. Does not touch the spectrum.
     bool setVolume(int volume);
@@ -116,6 +126,8 @@ private:
     void* syncUser_ = nullptr;
     std::uint32_t sync_ = 0;
     std::chrono::steady_clock::time_point playStart_;
+    std::atomic<bool> paused_{false};  // the mixer writes silence and holds the cursor
+    std::chrono::steady_clock::time_point pausedAt_;  // when paused_ was set
 
     std::atomic<int> volume_{100};   // 0..100
     Spectrum spectrum_;

@@ -29,6 +29,11 @@ public:
     // "error, stream is null!\n" and nothing plays.
     void play();
     void setVolume(int volume);       // 0..100, takes effect at once
+    // The live mode's controls: the music pauses and resumes with the picture, and a seek
+    // moves it to the show time (seconds since its start, modulo the track's length).
+    // Nothing without a stream.
+    void pause(bool paused);
+    void seek(double seconds);
     void getSpectrum(float* values);  // fills kSpectrumSize magnitudes, lowest frequency first
 
     bool hasStream() const { return stream_ != 0; }
