@@ -3,7 +3,14 @@
 #include <cerrno>
 #include <termios.h>
 
+namespace {
+bool g_enabled = true;
+}  // namespace
+
+void ConsoleKey::setEnabled(bool enabled) { g_enabled = enabled; }
+
 bool ConsoleKey::waitForKey(int fd) {
+    if (!g_enabled) return false;
     if (fd < 0 || !isatty(fd)) return false;
     // A job in the background would be stopped by the terminal settings below.
     const pid_t foreground = tcgetpgrp(fd);

@@ -10,4 +10,7 @@ public:
     // when fd is closed, a file or a pipe, or a terminal whose foreground is another process
     // group. Returns true when a key was read.
     static bool waitForKey(int fd = STDIN_FILENO);
+    // Off: waitForKey returns at once. The live mode turns it off, since a reload must never
+    // stop the running show to wait at the console.
+    static void setEnabled(bool enabled);
 };

@@ -62,6 +62,11 @@ void Output::errorf(const char* format, ...) {
     va_end(args);
 }
 
+void Output::errorBytes(const char* bytes, std::size_t n) {
+    if (g_sink) g_sink->err.append(bytes, n);
+    else std::fwrite(bytes, 1, n, stderr);
+}
+
 void Output::flush() { std::fflush(stdout); }
 
 void Output::setSink(Sink* sink) { g_sink = sink; }

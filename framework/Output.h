@@ -16,6 +16,9 @@ public:
     static void error(const char* text);
     // Formats like printf (no length limit), then behaves as error().
     static void errorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // Writes n raw bytes to standard error, with no line end added (for passing on error
+    // text that was captured).
+    static void errorBytes(const char* bytes, std::size_t n);
     // Flushes standard output; called before the process exits.
     static void flush();
 

@@ -275,3 +275,8 @@ void GLRenderDevice::pushClientAttrib(int mask) {
 void GLRenderDevice::popClientAttrib() { glPopClientAttrib(); }
 void GLRenderDevice::color3f(float red, float green, float blue) { glColor3f(red, green, blue); }
 void GLRenderDevice::rasterPos2f(float x, float y) { glRasterPos2f(x, y); }
+void GLRenderDevice::deleteTexture(unsigned name) {
+    if (name == 0) return;
+    const GLuint texture = name;
+    glDeleteTextures(1, &texture);
+}

@@ -77,6 +77,7 @@ public:
     void popClientAttrib() override;
     void color3f(float red, float green, float blue) override;
     void rasterPos2f(float x, float y) override;
+    void deleteTexture(unsigned name) override;
 
 private:
     // Enables or disables capability (when issuing GL calls), then records key.

@@ -52,3 +52,4 @@ void NullRenderDevice::pushClientAttrib(int) {}
 void NullRenderDevice::popClientAttrib() {}
 void NullRenderDevice::color3f(float, float, float) {}
 void NullRenderDevice::rasterPos2f(float, float) {}
+void NullRenderDevice::deleteTexture(unsigned) {}

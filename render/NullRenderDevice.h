@@ -57,4 +57,5 @@ public:
     void popClientAttrib() override;
     void color3f(float red, float green, float blue) override;
     void rasterPos2f(float x, float y) override;
+    void deleteTexture(unsigned name) override;
 };

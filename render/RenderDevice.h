@@ -92,6 +92,8 @@ public:
     virtual void popClientAttrib() = 0;
     virtual void color3f(float red, float green, float blue) = 0;
     virtual void rasterPos2f(float x, float y) = 0;
+    // Releases a name that createTexture returned; 0 and unknown names: nothing.
+    virtual void deleteTexture(unsigned name) = 0;
 };
 
 // The process's one device; null until the entry sets it.

@@ -8,6 +8,11 @@
 Texture::Texture(std::unique_ptr<Image> image, bool mipmapped)
     : image_(std::move(image)), mipmapped_(mipmapped) {}
 
+Texture::~Texture() {
+    RenderDevice* device = currentDevice();
+    if (textureId_ != 0 && device != nullptr) device->deleteTexture(textureId_);
+}
+
 unsigned Texture::upload() {
     if (!image_) return 0;
     RenderDevice* device = currentDevice();

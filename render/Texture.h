@@ -13,6 +13,10 @@ public:
     Texture() = default;
     // Takes over image (may be null); mipmapped chooses the filter code at upload.
     Texture(std::unique_ptr<Image> image, bool mipmapped);
+    // Releases the GL name through the current device, when there is one.
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
 
     // Creates the GL texture through currentDevice() with repeat wrapping and filter code 4
     // (mipmapped) or 2 (linear); stores and returns the name. Without an image, or without a

@@ -123,3 +123,4 @@ void RecordingDevice::color3f(float red, float green, float blue) {
     record("color3f(%g,%g,%g)", red, green, blue);
 }
 void RecordingDevice::rasterPos2f(float x, float y) { record("rasterPos2f(%g,%g)", x, y); }
+void RecordingDevice::deleteTexture(unsigned name) { record("deleteTexture(%u)", name); }

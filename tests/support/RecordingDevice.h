@@ -99,6 +99,7 @@ public:
     void popClientAttrib() override;
     void color3f(float red, float green, float blue) override;
     void rasterPos2f(float x, float y) override;
+    void deleteTexture(unsigned name) override;
 
 private:
     void record(const char* format, ...) __attribute__((format(printf, 2, 3)));

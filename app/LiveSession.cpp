@@ -1,0 +1,124 @@
+#include "app/LiveSession.h"
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "framework/ShowClock.h"
+#include "render/RenderDevice.h"
+
+namespace {
+
+std::string at(const char* what, double t) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s at %.3f", what, t);
+    return buf;
+}
+
+}  // namespace
+
+LiveSession::LiveSession(double replayFps) : fps_(replayFps > 0 ? replayFps : kReplayFps) {
+    setCurrentClock(&clock_);
+}
+
+LiveSession::~LiveSession() {
+    if (currentClock() == &clock_) setCurrentClock(nullptr);
+}
+
+std::vector<std::string> LiveSession::failures(const std::vector<std::string>& messages) {
+    static const std::string kLookup = "Could not find value for parameter ";
+    std::vector<std::string> out;
+    for (const std::string& m : messages)
+        if (m.compare(0, kLookup.size(), kLookup) != 0) out.push_back(m);
+    return out;
+}
+
+void LiveSession::start() {
+    std::vector<std::string> messages;
+    show_ = LiveShow::load(messages);
+    messages_ = failures(messages);
+    playingFailures_ = messages_;
+    status_ = messages_.empty() ? "loaded" : "loaded with messages";
+    refillSpare();
+}
+
+void LiveSession::refillSpare() {
+    spare_.reset();
+    std::vector<std::string> messages;
+    std::unique_ptr<LiveShow> copy = LiveShow::load(messages);
+    // A copy that loads differently from the playing one (a broken save on disk) would not
+    // replay the playing show.
+    if (failures(messages) == playingFailures_) spare_ = std::move(copy);
+}
+
+void LiveSession::replay(LiveShow& show, long long frames) {
+    RenderDevice* device = currentDevice();
+    setCurrentDevice(&nullDevice_);
+    for (long long k = 0; k < frames; ++k) {
+        const double t = frameTime(k);
+        clock_.set(t);
+        show.draw(static_cast<float>(t));
+    }
+    setCurrentDevice(device);
+}
+
+double LiveSession::seek(double t) {
+    if (!(t > 0)) t = 0;
+    const long long k = std::llround(t * fps_);
+    const double target = frameTime(k);
+    if (!spare_) {
+        status_ = at("seek not exact (the files on disk do not load clean)", target);
+        return target;
+    }
+    replay(*spare_, k);
+    show_ = std::move(spare_);  // the old copy and all it held go here
+    refillSpare();
+    return target;
+}
+
+bool LiveSession::reload(double t) {
+    ++reloads_;
+    std::vector<std::string> found = checker_ ? checker_() : std::vector<std::string>();
+    std::unique_ptr<LiveShow> fresh;
+    if (found.empty()) {
+        std::vector<std::string> messages;
+        fresh = LiveShow::load(messages);
+        found = failures(messages);
+    }
+    if (!found.empty()) {
+        if (fresh) failedFiles_ = fresh->files();
+        messages_ = std::move(found);
+        char what[64];
+        std::snprintf(what, sizeof what, "failed (%zu message%s)", messages_.size(),
+                      messages_.size() == 1 ? "" : "s");
+        status_ = at(what, t);
+        return false;
+    }
+    messages_.clear();
+    playingFailures_.clear();
+    failedFiles_.clear();
+    // Up to the last frame of the grid before t; the window draws t itself next.
+    long long k = static_cast<long long>(std::ceil(t * fps_));
+    if (k < 0) k = 0;
+    replay(*fresh, k);
+    show_ = std::move(fresh);
+    refillSpare();
+    status_ = at("ok", t);
+    return true;
+}
+
+void LiveSession::draw(double t) {
+    clock_.set(t);
+    if (show_) show_->draw(static_cast<float>(t));
+}
+
+std::vector<std::string> LiveSession::files() const {
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    if (show_)
+        for (const std::string& f : show_->files())
+            if (seen.insert(f).second) out.push_back(f);
+    for (const std::string& f : failedFiles_)
+        if (seen.insert(f).second) out.push_back(f);
+    return out;
+}

@@ -1,0 +1,222 @@
+// The live mode's show handling, headless: a seek lands on the frame a capture draws at that
+// time, a show edited on disk switches at the time it plays, a broken edit keeps the last
+// good show with its messages, and reloads release what the old copies held.
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/EffectPrototypes.h"
+#include "app/FileWatcher.h"
+#include "app/LiveSession.h"
+#include "app/LiveShow.h"
+#include "effects/FxGLLayerObject.h"
+#include "framework/ConsoleKey.h"
+#include "framework/Effect.h"
+#include "framework/EffectInstance.h"
+#include "framework/EffectRegistry.h"
+#include "framework/Output.h"
+#include "render/Texture.h"
+#include "support/HeadlessGL.h"
+
+namespace {
+
+// An effect with state carried from frame to frame, as the beat-driven effects have: it
+// counts its renders and clears the screen to a red that depends on the count.
+class FxStepCounter : public Effect {
+public:
+    void init() override { base_ = requireInt("base"); }
+    void render() override {
+        ++renders_;
+        const unsigned red = static_cast<unsigned>(base_ + renders_) & 0xFFu;
+        currentDevice()->setClearColor(0xFF000000u | red | ((static_cast<unsigned>(renders_) * 3u & 0xFFu) << 8));
+        currentDevice()->clearColorBuffer();
+    }
+    std::unique_ptr<Effect> clone() const override { return std::make_unique<FxStepCounter>(); }
+    std::string typeName() const override { return "FxStepCounter"; }
+
+private:
+    int base_ = 0;
+    int renders_ = 0;
+};
+
+void registerWithCounter(EffectRegistry& registry) {
+    registerEffectPrototypes(registry);
+    registry.registerPrototype(std::make_unique<FxStepCounter>());
+}
+
+std::string script(int base, const char* counterType = "FxStepCounter") {
+    return std::string("defineEffect group as Effect\nend\n") + "defineEffect counter as " + counterType +
+           "\nbase : %" + std::to_string(base) +
+           "\nend\n"
+           "defineEffect layer as FxGLLayerObject\n"
+           "textureFilename : data/check.tga\n"
+           "alpha : (0.5+0.5*sin(t*3))\n"
+           "angle : t*40\n"
+           "sizex : (0.5)\n"
+           "sizey : (0.6)\n"
+           "transparency : additive\n"
+           "end\n"
+           "createInstance of group as iDemo at 0 200\n"
+           "createInstance of counter as c1 at 0 200\n"
+           "createInstance of layer as l1 at 0.5 200\n"
+           "addChild c1 to iDemo\n"
+           "addChild l1 to iDemo\n";
+}
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A 2x2 uncompressed 24-bit TGA.
+void writeTga(const std::string& path) {
+    const unsigned char bytes[] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0,
+                                   255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+class LiveSessionTest : public HeadlessDeviceTest {
+public:
+    LiveSessionTest() : HeadlessDeviceTest(64, 48) {}
+
+protected:
+    void SetUp() override {
+        HeadlessDeviceTest::SetUp();
+        if (IsSkipped()) return;
+        char tmpl[] = "/tmp/vantar-live-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        char real[PATH_MAX];
+        ASSERT_NE(realpath(tmpl, real), nullptr);
+        dir_ = real;
+        ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        system("mkdir -p data");
+        writeTga("data/check.tga");
+        writeText("iDemo.txt", script(10));
+        LiveShow::setRegistrar(&registerWithCounter);
+        ConsoleKey::setEnabled(false);
+    }
+    void TearDown() override {
+        if (!dir_.empty()) {
+            LiveShow::setRegistrar(nullptr);
+            ConsoleKey::setEnabled(true);
+            EXPECT_EQ(chdir(old_), 0);
+            system(("rm -rf " + dir_).c_str());
+        }
+        HeadlessDeviceTest::TearDown();
+    }
+
+    // What a capture draws at frame k: a fresh copy of the show, every frame from 0 drawn
+    // at k / fps on the GL device, frame k read back.
+    std::vector<std::uint8_t> captured(long long k) {
+        std::vector<std::string> messages;
+        std::unique_ptr<LiveShow> show = LiveShow::load(messages);
+        for (long long j = 0; j <= k; ++j) show->draw(static_cast<float>(j / LiveSession::kReplayFps));
+        return gl().readPixels();
+    }
+    std::vector<std::uint8_t> frame(LiveSession& session, double t) {
+        session.draw(t);
+        return gl().readPixels();
+    }
+
+    std::string dir_;
+    char old_[PATH_MAX] = {};
+    OutputCapture quiet_;  // the load trace of every copy
+};
+
+TEST_F(LiveSessionTest, ASeekShowsWhatACaptureShowsAtThatTime) {
+    LiveSession session;
+    session.start();
+    EXPECT_TRUE(session.messages().empty());
+    // Play a little at uneven wall-clock times, as a window does.
+    for (double t : {0.0, 0.013, 0.51, 0.9, 1.7}) session.draw(t);
+    struct Case { double to; long long frame; };
+    const Case cases[] = {{2.0, 120}, {0.75, 45}, {3.004, 180}, {1.0 / 60.0, 1}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        const double at = session.seek(c.to);
+        EXPECT_DOUBLE_EQ(at, c.frame / 60.0) << "snapped to the frame grid";
+        const std::vector<std::uint8_t> live = frame(session, at);
+        for (double t : {at + 0.02, at + 0.3}) session.draw(t);  // plays on after the seek
+        EXPECT_EQ(live, captured(c.frame));
+    }
+    // Without the replay the counting effect would show another red: the check has teeth.
+    session.seek(2.0);
+    session.draw(2.0);
+    session.draw(2.0);
+    const std::vector<std::uint8_t> twice = gl().readPixels();
+    EXPECT_NE(twice, captured(120));
+}
+
+TEST_F(LiveSessionTest, EditsSwitchAtTheSameTimeBrokenEditsKeepTheLastGoodShow) {
+    LiveSession session;
+    session.start();
+    FileWatcher watcher(0.1);
+    watcher.watch(session.files());
+    EXPECT_EQ(watcher.files().size(), 2u) << "the script and the texture it names";
+    session.seek(2.0);
+    session.draw(2.0);
+
+    // A good edit, seen by the watcher, switches at the time it plays: the new copy has the
+    // state it would have at 2 s.
+    writeText("iDemo.txt", script(100));
+    double clock = 50;
+    bool seen = false;
+    for (int i = 0; i < 10 && !seen; ++i) seen = watcher.poll(clock += 0.2);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(watcher.changed(), std::vector<std::string>{dir_ + "/iDemo.txt"});
+    EXPECT_TRUE(session.reload(2.0));
+    EXPECT_EQ(session.status(), "ok at 2.000");
+    EXPECT_EQ(frame(session, 2.0), [&] {
+        writeText("iDemo.txt", script(100));
+        return captured(120);
+    }());
+    EXPECT_EQ(gl().readPixel(0, 0)[0], (100 + 121) & 0xFF);
+
+    // A broken edit: the show plays on as it was, the messages are kept.
+    writeText("iDemo.txt", script(7, "FxStepCountr"));
+    EXPECT_FALSE(session.reload(2.5));
+    EXPECT_EQ(session.status(), "failed (1 message) at 2.500");
+    EXPECT_EQ(session.messages(), std::vector<std::string>{"Effect FxStepCountr could not be created!"});
+    session.draw(2.5);
+    EXPECT_EQ(gl().readPixel(0, 0)[0], (100 + 122) & 0xFF) << "the last good show goes on";
+    // A seek while the disk is broken still replays the last good show.
+    EXPECT_DOUBLE_EQ(session.seek(2.0), 2.0);
+    session.draw(2.0);
+    EXPECT_EQ(gl().readPixel(0, 0)[0], (100 + 121) & 0xFF);
+
+    // Fixing it switches again and clears the messages.
+    writeText("iDemo.txt", script(30));
+    EXPECT_TRUE(session.reload(1.0));
+    EXPECT_TRUE(session.messages().empty());
+    session.draw(1.0);
+    EXPECT_EQ(gl().readPixel(0, 0)[0], (30 + 61) & 0xFF);
+}
+
+TEST_F(LiveSessionTest, ReloadsReleaseTheOldCopiesTextures) {
+    LiveSession session;
+    session.start();
+    auto layerTexture = [&] {
+        EffectInstance* root = session.show()->root();
+        for (EffectInstance* child : root->children)
+            if (auto* layer = dynamic_cast<FxGLLayerObject*>(child->effect))
+                return layer->getTexture()->getTextureId();
+        return 0u;
+    };
+    const unsigned first = layerTexture();
+    ASSERT_NE(first, 0u);
+    ASSERT_TRUE(glIsTexture(first));
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(session.reload(1.0 + i * 0.01));
+    EXPECT_FALSE(glIsTexture(first));
+    GLint live = 0;
+    for (GLuint name = 1; name < 1000; ++name) live += glIsTexture(name) ? 1 : 0;
+    EXPECT_EQ(live, 2) << "the playing copy's texture and the spare's";
+}
+
+}  // namespace
