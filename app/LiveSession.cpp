@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "framework/Output.h"
 #include "framework/ShowClock.h"
 #include "render/RenderDevice.h"
 
@@ -54,11 +55,21 @@ void LiveSession::refillSpare() {
 void LiveSession::replay(LiveShow& show, long long frames) {
     RenderDevice* device = currentDevice();
     setCurrentDevice(&nullDevice_);
+    // The frames run unseen, and so does what they print: a seek to the end would otherwise
+    // repeat every per-frame trace line ten thousand times.
+    Output::Sink discard;
+    Output::Sink* previous = Output::sink();
+    Output::setSink(&discard);
     for (long long k = 0; k < frames; ++k) {
         const double t = frameTime(k);
         clock_.set(t);
         show.draw(static_cast<float>(t));
+        if ((k & 63) == 63) {
+            discard.out.clear();
+            discard.err.clear();
+        }
     }
+    Output::setSink(previous);
     setCurrentDevice(device);
 }
 

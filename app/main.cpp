@@ -1,17 +1,38 @@
 // vantar: plays the show described by "iDemo.txt" in the working folder, with the music
 // "data/mean.mp3", in one full-screen window, until Escape or 170 seconds.
+// vantar live [FOLDER] [--size WxH] [--fullscreen]: the show in a window for making it:
+// pause, seek, loop, reload on save (see app/LiveWindow.h).
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <GL/freeglut.h>
 
 #include "app/Demo.h"
 #include "app/DemoTimer.h"
+#include "app/LiveWindow.h"
 #include "app/Window.h"
 #include "framework/Output.h"
 #include "render/GLRenderDevice.h"
 
-int main() {
+namespace {
+
+int runLive(int argc, char** argv) {
+    LiveWindow::Options options;
+    std::string error;
+    if (!LiveWindow::parse(std::vector<std::string>(argv, argv + argc), options, error)) {
+        Output::errorf("vantar live: %s\n%s", error.c_str(), LiveWindow::usage());
+        return 1;
+    }
+    return LiveWindow::run(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "live") return runLive(argc - 2, argv + 2);
+
     // Everything made here lives until the process exits (status 1, from a callback);
     // exit does not unwind main, so nothing is torn down while the show could still run.
     auto device = std::make_unique<GLRenderDevice>();  // before the window: no GL context yet
