@@ -34,6 +34,20 @@ void Demo::exitProcess(int status) {
 }
 
 void Demo::renderFrame(float t) {
+    if (applyFadeAndEnd(t)) drawFrame(t);
+}
+
+bool Demo::applyFadeAndEnd(float t) {
+    int volume = 0;
+    if (fadeVolume(t, volume)) MusicPlayer::instance().setVolume(volume);
+    if (t > kShowEnd) {
+        exit_(1);
+        return false;
+    }
+    return true;
+}
+
+void Demo::drawFrame(float t) {
     RenderDevice* device = currentDevice();
     device->setPerspective(90.0f, 1.3333334f, 0.6f, 2000.0f);
     device->setMatrixMode(kModelView);
@@ -42,11 +56,5 @@ void Demo::renderFrame(float t) {
     device->clearColorBuffer();
     device->clearDepthBuffer();
     device->enableDepthTest();
-    int volume = 0;
-    if (fadeVolume(t, volume)) MusicPlayer::instance().setVolume(volume);
-    if (t > kShowEnd) {
-        exit_(1);
-        return;
-    }
     if (root) root->render(t);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "app/FixedStepClock.h"
 #include "framework/Output.h"
 #include "framework/ShowClock.h"
 #include "render/RenderDevice.h"
@@ -60,16 +61,19 @@ void LiveSession::replay(LiveShow& show, long long frames) {
     Output::Sink discard;
     Output::Sink* previous = Output::sink();
     Output::setSink(&discard);
+    // The frames run as a capture runs them: a fixed-step clock, frame k at k / fps.
+    FixedStepClock steps(fps_);
+    setCurrentClock(&steps);
     for (long long k = 0; k < frames; ++k) {
-        const double t = frameTime(k);
-        clock_.set(t);
-        show.draw(static_cast<float>(t));
+        steps.setFrame(k);
+        show.draw(static_cast<float>(steps.now()));
         if ((k & 63) == 63) {
             discard.out.clear();
             discard.err.clear();
         }
     }
     Output::setSink(previous);
+    setCurrentClock(&clock_);
     setCurrentDevice(device);
 }
 

@@ -89,7 +89,6 @@ std::unique_ptr<LiveShow> LiveShow::load(std::vector<std::string>& messages) {
         if (end > at) messages.push_back(err.substr(at, end - at));
         at = end + 1;
     }
-    show->demo_.setExit([](int) {});  // the live show never ends the process from a frame
     show->collectFiles();
     return show;
 }
@@ -116,4 +115,4 @@ void LiveShow::collectFiles() {
     files_.insert(files_.begin(), kScript);
 }
 
-void LiveShow::draw(float t) { demo_.renderFrame(t); }
+void LiveShow::draw(float t) { demo_.drawFrame(t); }

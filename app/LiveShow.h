@@ -24,8 +24,8 @@ public:
     // dropped). Never null: a script that cannot be read gives a show with no root.
     static std::unique_ptr<LiveShow> load(std::vector<std::string>& messages);
 
-    // The frame at t as the show draws it (projection, clear, the effect tree). Below the
-    // show's end it leaves the process and the volume alone; the caller applies the fade.
+    // The frame at t as the show draws it (projection, clear, the effect tree). The fade and
+    // the show's end are the caller's.
     void draw(float t);
 
     // What a load registers in each new registry: the program's effect types, unless a test

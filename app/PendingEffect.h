@@ -4,13 +4,19 @@
 #include <string>
 
 #include "framework/Effect.h"
+#include "framework/Output.h"
 
 // Holds the place of an effect type whose drawing is not built yet: it is registered under
 // its real type name, so definitions of it succeed and every index stays where it belongs,
-// and it draws nothing.
+// and it draws nothing. Its init says so in one trace line, so that a script using the
+// type shows why that part of the show stays empty.
 class PendingEffect : public Effect {
 public:
     explicit PendingEffect(const char* typeName) : typeName_(typeName) {}
+    void init() override {
+        Output::trace("effect type %s is not built yet: definition \"%s\" draws nothing\n", typeName_,
+                      definitionName());
+    }
     std::unique_ptr<Effect> clone() const override {
         return std::make_unique<PendingEffect>(typeName_);
     }

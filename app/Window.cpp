@@ -31,7 +31,8 @@ void onDisplay() {
     char title[128];
     formatTitle(title, sizeof title, t, fps);
     glutSetWindowTitle(title);
-    g_demo->renderFrame(t);
+    // The fade and the end first: the frame past the show's end is not drawn.
+    if (g_demo->applyFadeAndEnd(t)) g_demo->drawFrame(t);
     glFlush();
     glutSwapBuffers();
     Output::flush();  // what the frame traced reaches a pipe now, not at exit
@@ -78,6 +79,9 @@ void setupWindow(int width, int height, bool fullScreen) {
     std::signal(SIGTERM, onStopSignal);
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGHUP, onStopSignal);
+    // Output piped into a program that exits early (vantar | head) must not end the show:
+    // writes to the closed pipe fail quietly and the show goes on to its normal end.
+    std::signal(SIGPIPE, SIG_IGN);
     if (fullScreen) {
         glutSetCursor(GLUT_CURSOR_NONE);
         glutFullScreen();

@@ -12,7 +12,9 @@
 #include "app/Demo.h"
 #include "app/DemoTimer.h"
 #include "app/LiveWindow.h"
+#include "app/WallClock.h"
 #include "app/Window.h"
+#include "audio/MusicPlayer.h"
 #include "framework/Output.h"
 #include "render/GLRenderDevice.h"
 
@@ -33,10 +35,18 @@ int runLive(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "live") return runLive(argc - 2, argv + 2);
 
+    // The music decodes on a thread of its own from here on, while the window, GL and the
+    // script load; Demo::init's load() waits only for the start of the track.
+    MusicPlayer::instance().prefetch("data/mean.mp3");
+
     // Everything made here lives until the process exits (status 1, from a callback);
     // exit does not unwind main, so nothing is torn down while the show could still run.
     auto device = std::make_unique<GLRenderDevice>();  // before the window: no GL context yet
     setCurrentDevice(device.get());
+    // The show clock: the frame time and the music's spectrum both come from it. It reads 0
+    // until it is started.
+    auto clock = std::make_unique<WallClock>();
+    setCurrentClock(clock.get());
 
     setupWindow(640, 480, true);
 
@@ -44,8 +54,8 @@ int main(int argc, char** argv) {
     demo->init();
     Output::flush();  // the start-up trace is complete; let it reach the terminal or pipe
 
-    auto timer = std::make_unique<DemoTimer>();
-    timer->start();  // time 0: just after the music started
+    clock->start();  // time 0: just after the music started
+    auto timer = std::make_unique<DemoTimer>(*clock);
     setWindowDemo(demo.get(), timer.get());
 
     glutMainLoop();

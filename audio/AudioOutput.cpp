@@ -1,5 +1,7 @@
 #include "audio/AudioOutput.h"
 
+#include "audio/TrackDecoder.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -88,18 +90,20 @@ bool AudioOutput::convert(DecodedAudio& audio, int rate, int channels) {
 
 std::uint32_t AudioOutput::streamCreateFile(const std::string& path) {
     if (device_ == 0) return 0;
-    DecodedAudio decoded;
-    if (!Mp3Decoder::decodeFile(path, decoded)) return 0;
-    // A file whose sample count would not fit the mixing arithmetic is refused.
-    if (decoded.samples.size() > (static_cast<std::size_t>(1) << 40)) return 0;
-    const std::int64_t bytes = decoded.frames() * decoded.channels * 2;
-    if (decoded.sampleRate != rate_ || decoded.channels != kOutChannels) {
-        if (!convert(decoded, rate_, kOutChannels)) return 0;
-    }
+    TrackDecoder decoder(path, rate_, kOutChannels);
+    const TrackDecoder::Start& start = decoder.waitForStart();
+    if (!start.ok) return 0;
+    decoder.waitUntilFinished();
+    return streamCreate(start.track, start.fileBytes());
+}
 
+std::uint32_t AudioOutput::streamCreate(std::shared_ptr<const TrackBuffer> track, std::int64_t fileBytes) {
+    if (device_ == 0 || !track || !track->valid() || track->sampleRate() != rate_ ||
+        track->channels() != kOutChannels)
+        return 0;
     SDL_LockAudioDevice(device_);
-    std::swap(audio_, decoded);
-    fileBytes_ = bytes;
+    std::swap(track_, track);
+    fileBytes_ = fileBytes;
     stream_ = nextHandle_++;
     if (nextHandle_ == 0) nextHandle_ = 1;
     playing_ = false;
@@ -110,6 +114,18 @@ std::uint32_t AudioOutput::streamCreateFile(const std::string& path) {
     syncUser_ = nullptr;
     SDL_UnlockAudioDevice(device_);
     return stream_;  // the old stream's samples are released here, outside the lock
+}
+
+DecodedAudio AudioOutput::streamAudio() const {
+    DecodedAudio audio;
+    if (!track_) return audio;
+    const std::int64_t frames = track_->decodedFrames();
+    audio.sampleRate = track_->sampleRate();
+    audio.channels = track_->channels();
+    audio.samples.resize(static_cast<std::size_t>(frames) * audio.channels);
+    const std::int16_t* src = track_->samples();
+    for (std::size_t i = 0; i < audio.samples.size(); ++i) audio.samples[i] = static_cast<float>(src[i]) * TrackBuffer::kScale;
+    return audio;
 }
 
 std::uint32_t AudioOutput::channelSetSync(std::uint32_t stream, SyncProc proc, void* user) {
@@ -140,37 +156,25 @@ bool AudioOutput::streamPlay(std::uint32_t stream, bool loop) {
     looping_ = loop;
     playing_ = true;
     paused_ = false;
-    playStart_ = std::chrono::steady_clock::now();
-    pausedAt_ = playStart_;
     SDL_UnlockAudioDevice(device_);
     return true;
 }
 
 bool AudioOutput::streamSetPosition(std::uint32_t stream, double seconds) {
-    if (stream == 0 || stream != stream_) return false;
+    if (stream == 0 || stream != stream_ || !track_) return false;
     if (!(seconds > 0)) seconds = 0;
-    const std::int64_t frames = audio_.frames();
-    // Whole seconds and the fraction apart, as the spectrum's position is counted.
-    const double whole = std::floor(seconds);
-    std::int64_t position = static_cast<std::int64_t>(whole) * rate_ +
-                            static_cast<std::int64_t>((seconds - whole) * rate_);
+    const std::int64_t frames = track_->loopFrames();
+    std::int64_t position = framePosition(seconds, rate_);
     if (frames > 0) position = looping_ ? position % frames : std::min(position, frames);
-    const auto now = std::chrono::steady_clock::now();
     SDL_LockAudioDevice(device_);
     cursor_ = position;
-    playStart_ = now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                           std::chrono::duration<double>(seconds));
-    pausedAt_ = now;
     SDL_UnlockAudioDevice(device_);
     return true;
 }
 
 bool AudioOutput::streamPause(std::uint32_t stream, bool paused) {
     if (stream == 0 || stream != stream_) return false;
-    const auto now = std::chrono::steady_clock::now();
     SDL_LockAudioDevice(device_);
-    if (paused && !paused_) pausedAt_ = now;
-    if (!paused && paused_) playStart_ += now - pausedAt_;  // the paused stretch does not count
     paused_ = paused;
     SDL_UnlockAudioDevice(device_);
     return true;
@@ -181,20 +185,25 @@ bool AudioOutput::setVolume(int volume) {
     return device_ != 0;
 }
 
-bool AudioOutput::getFft512(std::uint32_t stream, float* out) const {
+std::int64_t AudioOutput::framePosition(double seconds, int rate) {
+    if (!(seconds > 0) || rate <= 0) return 0;  // also NaN
+    const double frames = std::floor(seconds * rate);
+    // Far beyond any show; keeps the conversion defined.
+    constexpr double kLimit = 9.0e15;
+    return static_cast<std::int64_t>(frames < kLimit ? frames : kLimit);
+}
+
+bool AudioOutput::getFft512(std::uint32_t stream, double seconds, float* out) const {
     if (stream == 0 || stream != stream_ || !playing_) {
         std::memset(out, 0, sizeof(float) * Spectrum::kBins);
         return false;
     }
-    const std::int64_t frames = audio_.frames();
-    const auto at = paused_ ? pausedAt_ : std::chrono::steady_clock::now();
-    std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(at - playStart_).count();
-    if (ns < 0) ns = 0;
-    // seconds * rate + the fraction's frames, so long runs cannot overflow.
-    std::int64_t position = (ns / 1000000000) * rate_ + (ns % 1000000000) * rate_ / 1000000000;
+    const TrackBuffer& track = *track_;
+    const std::int64_t frames = track.loopFrames();
+    std::int64_t position = framePosition(seconds, rate_);
     if (!looping_ && position > frames) position = frames;
     else if (frames > 0) position %= frames;
-    spectrum_.compute(audio_, position, out);
+    spectrum_.compute(track.samples(), track.channels(), frames, track.decodedFrames(), position, out);
     return true;
 }
 
@@ -207,7 +216,7 @@ void AudioOutput::free() {
     stream_ = 0;
     playing_ = false;
     syncProc_ = nullptr;
-    audio_ = DecodedAudio();
+    track_.reset();
     if (sdlStarted_) {
         // Only this layer's reference: another open output keeps its device.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -222,9 +231,10 @@ void AudioOutput::mix(void* self, Uint8* bytes, int len) {
 
 void AudioOutput::mixInto(float* out, int frames) {
     const float gain = static_cast<float>(volume_.load()) / 100.0f;
-    const std::int64_t length = audio_.frames();
     int written = 0;
-    while (written < frames && playing_ && !paused_ && length > 0) {
+    while (written < frames && playing_ && !paused_ && track_) {
+        const std::int64_t length = track_->loopFrames();
+        if (length <= 0) break;
         if (cursor_ >= length) {
             if (syncProc_) syncProc_(sync_, stream_, 0, syncUser_);
             if (!looping_) {
@@ -234,9 +244,13 @@ void AudioOutput::mixInto(float* out, int frames) {
             cursor_ = 0;
         }
         const int n = static_cast<int>(std::min<std::int64_t>(frames - written, length - cursor_));
-        const float* src = audio_.samples.data() + cursor_ * kOutChannels;
+        // Frames the decoder has not reached yet play as silence; the position moves on
+        // regardless, so the music keeps to the show's time.
+        const int ready = static_cast<int>(std::clamp<std::int64_t>(track_->decodedFrames() - cursor_, 0, n));
+        const std::int16_t* src = track_->samples() + cursor_ * kOutChannels;
         float* dst = out + static_cast<std::size_t>(written) * kOutChannels;
-        for (int i = 0; i < n * kOutChannels; ++i) dst[i] = src[i] * gain;
+        for (int i = 0; i < ready * kOutChannels; ++i) dst[i] = static_cast<float>(src[i]) * TrackBuffer::kScale * gain;
+        std::fill(dst + ready * kOutChannels, dst + n * kOutChannels, 0.0f);
         written += n;
         cursor_ += n;
     }

@@ -2,12 +2,14 @@
 
 #include "audio/Mp3Decoder.h"
 #include "audio/Spectrum.h"
+#include "audio/TrackBuffer.h"
 
 #include <SDL.h>
 
 #include <atomic>
-#include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // The small audio layer under the music player: one output device through SDL2, one
@@ -16,12 +18,14 @@
 // query, init, create stream, end sync, length, start, play, volume, FFT data, free).
 //
 // Output format: the device is opened at the frequency given to init() (44100 Hz), stereo,
-// 32-bit float, and SDL may not change it. A file at another rate or channel count is
-// converted once at stream creation with SDL's own resampler (SDL_AudioStream), so the
-// callback only copies and scales.
+// 32-bit float, and SDL may not change it. A stream is a TrackBuffer already in the output
+// rate and channel count, as 16-bit samples (a TrackDecoder converts other files as it
+// decodes them), so the callback only converts to float and scales.
 //
 // Threads: every call comes from the program thread; SDL's audio thread runs the mixing
-// callback and the end callback. Stream changes happen under the device lock.
+// callback and the end callback. Stream changes happen under the device lock. The track may
+// still be decoding while it plays: the mixer and the spectrum read only the frames
+// decoded so far (frames beyond are silence), through the track's atomic count, no lock.
 class AudioOutput {
 public:
     // The interface version this layer implements: minor 8 in the high word, major 1 in
@@ -47,9 +51,13 @@ public:
     bool init(int frequency);
 
     // Decodes the whole MP3 file into memory. Returns the stream handle (non-zero), or 0
-    // when the device is not initialised or the file cannot be opened or decoded. A new
-    // stream replaces the previous one.
+    // when the device is not initialised or the file cannot be opened or decoded (a file cut
+    // short plays what decodes). A new stream replaces the previous one.
     std::uint32_t streamCreateFile(const std::string& path);
+    // A stream from a track that may still be decoding; fileBytes is what streamGetLength
+    // reports. 0 without a device, or for a track that is invalid or not in the output
+    // format (the init() rate, stereo).
+    std::uint32_t streamCreate(std::shared_ptr<const TrackBuffer> track, std::int64_t fileBytes);
 
     // Registers proc to be called at each end (loop wrap) of the stream. Returns a sync
     // handle, 0 for an unknown stream.
@@ -64,16 +72,15 @@ public:
     bool start();
 
     // Plays the stream from its start; loop: restart at the end instead of stopping.
-    // The playing position for the spectrum counts from this call on the wall clock.
     bool streamPlay(std::uint32_t stream, bool loop);
 
-    // Moves the stream's playing position to `seconds` from its start (modulo the length of
-    // a looping stream, the end for a one-shot stream; below 0 counts as 0): the mixer
-    // continues from there and the spectrum's position counts on from there. Paused or not
-    // stays as it was. False for an unknown stream.
+    // Moves the stream's playing position to `seconds` from its start (the frame
+    // framePosition gives, modulo the length of a looping stream, the end for a one-shot
+    // stream; below 0 counts as 0): the mixer continues from there. Paused or not stays as
+    // it was. False for an unknown stream. (The spectrum follows the show clock, not this.)
     bool streamSetPosition(std::uint32_t stream, double seconds);
-    // Pauses the stream (silence, its position held, the spectrum frozen) or resumes it from
-    // where it stood. False for an unknown stream.
+    // Pauses the stream (silence, its position held) or resumes it from where it stood.
+    // False for an unknown stream.
     bool streamPause(std::uint32_t stream, bool paused);
     bool paused() const { return paused_.load(); }
 
@@ -82,11 +89,14 @@ public:
     bool setVolume(int volume);
     int volume() const { return volume_.load(); }
 
-    // Fills Spectrum::kBins magnitudes of the 512 output frames that end at the current
-    // playing position: the wall-clock time since streamPlay() (steady_clock), times the
-    // output rate, modulo the stream length. Zeros and false for an unknown stream or one
-    // that is not playing. No allocation.
-    bool getFft512(std::uint32_t stream, float* out) const;
+    // Fills Spectrum::kBins magnitudes of the 512 output frames that end at the playing
+    // position `seconds` into the stream: seconds times the output rate (whole frames),
+    // modulo the stream length for a looping stream, held at its end for a one-shot one.
+    // The caller owns the time (the show clock); this layer keeps none. Zeros and false
+    // for an unknown stream or one that is not playing. No allocation.
+    bool getFft512(std::uint32_t stream, double seconds, float* out) const;
+    // The frame position getFft512 reads at `seconds` (before the loop is applied).
+    static std::int64_t framePosition(double seconds, int rate);
 
     // Closes the device and drops this layer's hold on SDL's audio (another output keeps
     // its own); safe to call more than once and whether or not init() succeeded.
@@ -101,8 +111,11 @@ public:
     // (needs no device); false, leaving audio as it was, when the conversion fails.
     static bool convert(DecodedAudio& audio, int rate, int channels);
 
-    // The current stream's samples in the output format (empty without a stream).
-    const DecodedAudio& streamAudio() const { return audio_; }
+    // A float copy of the current stream's decoded samples in the output format, as the
+    // mixer and the spectrum read them (empty without a stream).
+    DecodedAudio streamAudio() const;
+
+    static constexpr int kOutChannels = 2;
 
 private:
     static void mix(void* self, Uint8* bytes, int len);  // SDL's audio callback
@@ -111,13 +124,12 @@ private:
     bool sdlStarted_ = false;
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 0;                   // output Hz, 0 without a device
-    static constexpr int kOutChannels = 2;
 
     // The one stream. Written by the program thread under the device lock, read by the
     // callback.
     std::uint32_t stream_ = 0;       // handle, 0 = none
     std::uint32_t nextHandle_ = 1;
-    DecodedAudio audio_;             // output format: rate_ Hz, stereo
+    std::shared_ptr<const TrackBuffer> track_;  // output format: rate_ Hz, stereo
     std::int64_t fileBytes_ = 0;     // length as 16-bit PCM in the file's format
     std::atomic<bool> playing_{false};  // the callback clears it when a one-shot stream ends
     bool looping_ = false;
@@ -125,9 +137,7 @@ private:
     SyncProc syncProc_ = nullptr;
     void* syncUser_ = nullptr;
     std::uint32_t sync_ = 0;
-    std::chrono::steady_clock::time_point playStart_;
     std::atomic<bool> paused_{false};  // the mixer writes silence and holds the cursor
-    std::chrono::steady_clock::time_point pausedAt_;  // when paused_ was set
 
     std::atomic<int> volume_{100};   // 0..100
     Spectrum spectrum_;

@@ -1,6 +1,7 @@
 #include "audio/MusicPlayer.h"
 
 #include "framework/Output.h"
+#include "framework/ShowClock.h"
 
 #include <cinttypes>
 #include <cstring>
@@ -22,7 +23,16 @@ MusicPlayer::MusicPlayer(std::uint32_t audioVersion) : output_(audioVersion) {}
 
 MusicPlayer::~MusicPlayer() {
     if (g_currentPlayer == this) g_currentPlayer = nullptr;
-    output_.free();
+    output_.free();    // the mixer stops reading the track first,
+    decoder_.reset();  // then its decoding ends
+}
+
+void MusicPlayer::prefetch(const std::string& fileName) {
+    decoder_ = std::make_unique<TrackDecoder>(fileName, kFrequency, AudioOutput::kOutChannels);
+}
+
+void MusicPlayer::waitUntilDecoded() {
+    if (stream_ != 0 && decoder_) decoder_->waitUntilFinished();
 }
 
 void MusicPlayer::load(std::string fileName) {
@@ -30,13 +40,19 @@ void MusicPlayer::load(std::string fileName) {
         Output::trace("BASS version 1.8 was not loaded\n");
     if (!output_.init(kFrequency)) {
         Output::trace("Can't initialize device");
+        decoder_.reset();  // nothing will play it
         return;
     }
-    std::uint32_t stream = output_.streamCreateFile(fileName);
+    if (!decoder_ || decoder_->path() != fileName) prefetch(fileName);
+    const TrackDecoder::Start& start = decoder_->waitForStart();
+    std::uint32_t stream = start.ok ? output_.streamCreate(start.track, start.fileBytes()) : 0;
     if (stream == 0) {
         Output::trace("file could not be played\n");
+        decoder_.reset();
         return;
     }
+    if (start.endedEarly)
+        Output::trace("%s ended early: playing the first %.1f seconds\n", fileName.c_str(), start.seconds());
     stream_ = stream;
     output_.channelSetSync(stream_, &MusicPlayer::onStreamEnd, nullptr);
     length_ = output_.streamGetLength(stream_);
@@ -62,7 +78,9 @@ void MusicPlayer::seek(double seconds) {
 
 void MusicPlayer::getSpectrum(float* values) {
     if (!values) return;
-    if (stream_ == 0 || !output_.getFft512(stream_, values))
+    const ShowClock* clock = currentClock();
+    const double t = clock ? clock->now() : 0.0;
+    if (stream_ == 0 || !output_.getFft512(stream_, t, values))
         std::memset(values, 0, sizeof(float) * kSpectrumSize);
 }
 

@@ -22,28 +22,40 @@ Spectrum::~Spectrum() { kiss_fftr_free(plan_); }
 // where x[n] is the mono mix (mean of the channels) of frame (endFrame - N + n) mod length.
 void Spectrum::compute(const DecodedAudio& audio, std::int64_t endFrame, float* out) const {
     const std::int64_t length = audio.frames();
-    if (length <= 0 || !plan_) {
+    computeFrom(audio.samples.data(), audio.channels, length, length, 1.0f, endFrame, out);
+}
+
+void Spectrum::compute(const std::int16_t* samples, int channels, std::int64_t length, std::int64_t available,
+                       std::int64_t endFrame, float* out) const {
+    computeFrom(samples, channels, length, available, 1.0f / 32768.0f, endFrame, out);
+}
+
+template <typename Sample>
+void Spectrum::computeFrom(const Sample* samples, int channels, std::int64_t length, std::int64_t available,
+                           float scale, std::int64_t endFrame, float* out) const {
+    if (length <= 0 || channels <= 0 || !samples || !plan_) {
         std::memset(out, 0, sizeof(float) * kBins);
         return;
     }
-    const int channels = audio.channels;
-    const float* samples = audio.samples.data();
+    if (available > length) available = length;
     const float mix = 1.0f / static_cast<float>(channels);
 
     std::int64_t pos = (endFrame - kWindow) % length;
     if (pos < 0) pos += length;
     for (int n = 0; n < kWindow; ++n) {
-        const float* frame = samples + pos * channels;
         float sum = 0.0f;
-        for (int c = 0; c < channels; ++c) sum += frame[c];
+        if (pos < available) {
+            const Sample* frame = samples + pos * channels;
+            for (int c = 0; c < channels; ++c) sum += static_cast<float>(frame[c]) * scale;
+        }
         in_[n] = sum * mix * window_[n];
         if (++pos == length) pos = 0;
     }
 
     kiss_fftr(plan_, in_.data(), reinterpret_cast<kiss_fft_cpx*>(out_.data()));
-    const float scale = 4.0f / kWindow;
+    const float scale4 = 4.0f / kWindow;
     for (int k = 0; k < kBins; ++k) {
         const float re = out_[2 * k], im = out_[2 * k + 1];
-        out[k] = scale * std::sqrt(re * re + im * im);
+        out[k] = scale4 * std::sqrt(re * re + im * im);
     }
 }

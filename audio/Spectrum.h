@@ -26,8 +26,17 @@ public:
     // first; bin k is centred on k * sampleRate / kWindow Hz. A full-scale sine on a bin
     // centre reads 1.0 in that bin. No allocation. All zeros for an empty track.
     void compute(const DecodedAudio& audio, std::int64_t endFrame, float* out) const;
+    // The same for 16-bit samples (converted to float as they are read, s / 32768): a track
+    // `length` frames long of which the first `available` frames are at `samples` (the rest
+    // still decoding, read as silence). Equals compute() on the converted floats.
+    void compute(const std::int16_t* samples, int channels, std::int64_t length, std::int64_t available,
+                 std::int64_t endFrame, float* out) const;
 
 private:
+    template <typename Sample>
+    void computeFrom(const Sample* samples, int channels, std::int64_t length, std::int64_t available,
+                     float scale, std::int64_t endFrame, float* out) const;
+
     kiss_fftr_state* plan_ = nullptr;
     std::vector<float> window_;       // kWindow Hann weights, 0..1
     mutable std::vector<float> in_;   // kWindow windowed mono samples

@@ -1,8 +1,14 @@
-// Decoding the bundled track: our decoder (libmpg123 to float, whole file in memory)
-// against the mpg123 command-line decoder on the same file (16-bit to /dev/null, including
-// its process start). One run reports both times and their ratio (ours / command line).
+// Decoding the bundled track against the mpg123 command-line decoder on the same file
+// (16-bit to /dev/null, including its process start). One run reports both times and their
+// ratio (ours / command line), for each of our two decoders:
+//  - BM_DecodeTrackVsMpg123: Mp3Decoder, the whole file to floats in a growing vector (the
+//    tools' decoder);
+//  - BM_PlayerDecodeVsMpg123: TrackDecoder, what the player runs: its own thread, a parse
+//    of every frame header, then 16-bit samples into one large-page block, to the last frame.
 // VANTAR_TRACK names another file to decode instead of demo/data/mean.mp3.
 #include "audio/Mp3Decoder.h"
+#include "audio/MusicPlayer.h"
+#include "audio/TrackDecoder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,5 +87,56 @@ void BM_DecodeTrackVsMpg123(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DecodeTrackVsMpg123)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_PlayerDecodeVsMpg123(benchmark::State& state) {
+    const std::string path = trackPath();
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        state.SkipWithError(("no track at " + path + " (set VANTAR_TRACK to decode another)").c_str());
+        return;
+    }
+    const bool haveCli = std::system("command -v mpg123 >/dev/null 2>&1") == 0;
+    const std::string command = "mpg123 -q -s " + shellQuote(path) + " > /dev/null 2>&1";
+
+    double ours = 0, cli = 0, first = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        {
+            TrackDecoder decoder(path, MusicPlayer::kFrequency, AudioOutput::kOutChannels);
+            const TrackDecoder::Start& begun = decoder.waitForStart();
+            first += secondsSince(start);
+            if (!begun.ok) {
+                state.SkipWithError(begun.error.c_str());
+                return;
+            }
+            decoder.waitUntilFinished();
+            frames = begun.track->decodedFrames();
+            benchmark::DoNotOptimize(begun.track->samples());
+        }  // the block is released in the timing, as the command's process exit releases its own
+        double t = secondsSince(start);
+        state.SetIterationTime(t);
+        ours += t;
+        if (haveCli) {
+            start = std::chrono::steady_clock::now();
+            if (std::system(command.c_str()) != 0) {
+                state.SkipWithError("the mpg123 command failed on the track");
+                return;
+            }
+            cli += secondsSince(start);
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n * 1000.0;
+    state.counters["start_ms"] = first / n * 1000.0;  // until the show may start
+    state.counters["track_s"] = static_cast<double>(frames) / MusicPlayer::kFrequency;
+    if (haveCli) {
+        state.counters["mpg123_ms"] = cli / n * 1000.0;
+        state.counters["ratio"] = cli > 0 ? ours / cli : 0.0;
+    } else {
+        state.SetLabel("mpg123 command not found: no comparison");
+    }
+}
+BENCHMARK(BM_PlayerDecodeVsMpg123)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

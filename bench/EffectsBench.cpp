@@ -16,6 +16,7 @@
 #include "framework/Output.h"
 #include "render/GLRenderDevice.h"
 #include "support/HeadlessGL.h"
+#include "support/OutputCapture.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ public:
         setCurrentDevice(nullptr);
     }
     bool ok() const { return gl_.ok() && !folder_.empty(); }
+    void finish() const { gl_.finish(); }
     std::string texture() const { return folder_ + "/dot.tga"; }
 
 private:
@@ -88,7 +90,7 @@ void BM_LayerRender(benchmark::State& state) {
         layer.localTime += 0.016f;
         layer.render();
     }
-    glFinish();
+    setup.finish();
 }
 BENCHMARK(BM_LayerRender);
 
@@ -100,7 +102,7 @@ void BM_SpectrumRender(benchmark::State& state) {
     }
     FxDrawSpectrum bars;
     for (auto _ : state) bars.render();
-    glFinish();
+    setup.finish();
 }
 BENCHMARK(BM_SpectrumRender);
 

@@ -67,16 +67,35 @@ void BM_RenderTreeHalfActive(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderTreeHalfActive);
 
+// One evaluation of a typical layer expression per frame, as parsed: the library's
+// optimiser is never run (it can hang), so this is the whole per-frame cost. Arg 1 runs
+// the library's Optimize() on the same text first, for comparison only.
 void BM_ExpressionEval(benchmark::State& state) {
+    static const char* const kTexts[] = {
+        "(0.5+0.5*sin(t))*if(t<10,t/10,1)",
+        "sin(t*2)*cos(t*3)*100+(1+2*3)*t-4/2+abs(t-5)^2",
+    };
+    const char* text = kTexts[state.range(0)];
     Expression e;
-    e.compileQuiet("(0.5+0.5*sin(t))*if(t<10,t/10,1)");
-    e.optimize();
+    e.compileQuiet(text);
+    if (state.range(1)) {
+        FunctionParser library;
+        library.Parse(text, "t", false);
+        library.Optimize();
+        float t = 0;
+        for (auto _ : state) {
+            const double v[1] = {static_cast<double>(t)};
+            benchmark::DoNotOptimize(library.Eval(v));
+            t += 0.016f;
+        }
+        return;
+    }
     float t = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(e.eval(t));
         t += 0.016f;
     }
 }
-BENCHMARK(BM_ExpressionEval);
+BENCHMARK(BM_ExpressionEval)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"text", "optimised"});
 
 }  // namespace

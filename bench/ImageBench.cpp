@@ -14,6 +14,7 @@
 
 #include "framework/Output.h"
 #include "render/Load_TGA.h"
+#include "support/OutputCapture.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "audio/Spectrum.h"
 #include "framework/Output.h"
 #include "support/AllocationCounter.h"
+#include "support/OutputCapture.h"
 
 #include <benchmark/benchmark.h>
 

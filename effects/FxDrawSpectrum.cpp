@@ -1,12 +1,7 @@
 #include "effects/FxDrawSpectrum.h"
 
-#include <GL/gl.h>
-
 #include "audio/MusicPlayer.h"
 #include "render/RenderDevice.h"
-
-static_assert(FxDrawSpectrum::kSpectrumSize == MusicPlayer::kSpectrumSize,
-              "the bars read the player's whole spectrum");
 
 void FxDrawSpectrum::readSpectrum(float* values) {
     MusicPlayer* player = currentPlayer();
@@ -39,15 +34,15 @@ void FxDrawSpectrum::render() {
     for (int i = 0; i < kBars; ++i) {
         const float x = static_cast<float>(i);
         const float h = static_cast<float>(i + 2) * values[i];
-        glDisable(GL_COLOR_MATERIAL);
-        glBegin(GL_QUADS);
-        glColor3f(0.0f, 0.0f, 0.0f);
-        glVertex2f(x, h);
-        glVertex2f(x + 0.8f, h);
-        glVertex2f(x + 0.8f, -h);
-        glVertex2f(x, -h);
-        glEnd();
-        glEnable(GL_COLOR_MATERIAL);
+        device->disableCap(kCapColorMaterial);
+        device->begin(kQuads);
+        device->color3f(0.0f, 0.0f, 0.0f);
+        device->vertex2f(x, h);
+        device->vertex2f(x + 0.8f, h);
+        device->vertex2f(x + 0.8f, -h);
+        device->vertex2f(x, -h);
+        device->end();
+        device->enableCap(kCapColorMaterial);
     }
 }
 

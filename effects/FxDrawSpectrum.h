@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/MusicPlayer.h"
 #include "framework/Effect.h"
 
 // The music's current spectrum as 16 black vertical bars, symmetric about the horizontal
@@ -11,7 +12,7 @@
 class FxDrawSpectrum : public Effect {
 public:
     static constexpr int kBars = 16;          // bars drawn, from the lowest bands
-    static constexpr int kSpectrumSize = 256;  // values read per frame
+    static constexpr int kSpectrumSize = MusicPlayer::kSpectrumSize;  // values read per frame
 
     void render() override;
     std::unique_ptr<Effect> clone() const override;

@@ -1,7 +1,5 @@
 #include "effects/FxGLLayerObject.h"
 
-#include <GL/gl.h>
-
 #include "framework/Output.h"
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
@@ -40,6 +38,9 @@ void FxGLLayerObject::init() {
     uscrollExpr.compile(uscroll.empty() ? "0" : uscroll, definitionName(), "uscroll");
     const std::string vscroll = getTextParamString("vscroll");
     vscrollExpr.compile(vscroll.empty() ? "0" : vscroll, definitionName(), "vscroll");
+    alphaGuard.setNames(definitionName(), "alpha");
+    uscrollGuard.setNames(definitionName(), "uscroll");
+    vscrollGuard.setNames(definitionName(), "vscroll");
 
     texture->upload();
 
@@ -81,9 +82,9 @@ void FxGLLayerObject::render() {
         device->disableTexture(0);
     }
 
-    glDisable(GL_COLOR_MATERIAL);
-    const float g = alphaExpr.eval(t);
-    glColor4f(g, g, g, 1.0f);
+    device->disableCap(kCapColorMaterial);
+    const float g = alphaGuard.check(alphaExpr.eval(t), t);
+    device->color4f(g, g, g, 1.0f);
 
     switch (blendMode) {
     case kSolid:
@@ -107,22 +108,22 @@ void FxGLLayerObject::render() {
     device->scale(s.x, s.y, 1);
     device->rotate(motion->angle(t), 0, 0, 1);
 
-    const float u = uscrollExpr.eval(t);
-    const float v = vscrollExpr.eval(t);
+    const float u = uscrollGuard.check(uscrollExpr.eval(t), t);
+    const float v = vscrollGuard.check(vscrollExpr.eval(t), t);
 
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glBegin(GL_QUADS);
-    glTexCoord2f(u, v);
-    glVertex2f(-1.0f, 1.0f);
-    glTexCoord2f(u + 1.0f, v);
-    glVertex2f(1.0f, 1.0f);
-    glTexCoord2f(u + 1.0f, v + 1.0f);
-    glVertex2f(1.0f, -1.0f);
-    glTexCoord2f(u, v + 1.0f);
-    glVertex2f(-1.0f, -1.0f);
-    glEnd();
+    device->polygonMode(kFaceFrontAndBack, kPolygonFill);
+    device->begin(kQuads);
+    device->texCoord2f(u, v);
+    device->vertex2f(-1.0f, 1.0f);
+    device->texCoord2f(u + 1.0f, v);
+    device->vertex2f(1.0f, 1.0f);
+    device->texCoord2f(u + 1.0f, v + 1.0f);
+    device->vertex2f(1.0f, -1.0f);
+    device->texCoord2f(u, v + 1.0f);
+    device->vertex2f(-1.0f, -1.0f);
+    device->end();
 
-    glEnable(GL_COLOR_MATERIAL);
+    device->enableCap(kCapColorMaterial);
 }
 
 std::unique_ptr<Effect> FxGLLayerObject::clone() const {

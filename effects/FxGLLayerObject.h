@@ -6,6 +6,7 @@
 #include "effects/LayerMotion.h"
 #include "framework/Effect.h"
 #include "framework/Expression.h"
+#include "framework/NonFiniteGuard.h"
 
 class Texture;
 
@@ -48,4 +49,7 @@ private:
     Expression alphaExpr;    // grey level of the layer colour, 0..1 for sane scripts
     Expression uscrollExpr;  // horizontal texture offset, in texture repeats
     Expression vscrollExpr;  // vertical texture offset, in texture repeats
+    NonFiniteGuard alphaGuard;    // keep inf and NaN of the three away from GL
+    NonFiniteGuard uscrollGuard;
+    NonFiniteGuard vscrollGuard;
 };

@@ -23,7 +23,12 @@ LayerMotion::LayerMotion(const std::string& motionx, const std::string& motiony,
       motionyText_(motiony),
       sizexText_(sizex),
       sizeyText_(sizey),
-      angleText_(angle) {
+      angleText_(angle),
+      motionxGuard_(owner, "motionx"),
+      motionyGuard_(owner, "motiony"),
+      sizexGuard_(owner, "sizex"),
+      sizeyGuard_(owner, "sizey"),
+      angleGuard_(owner, "angle") {
     compileMotionText(motionx_, motionxText_, owner, "motionx");
     compileMotionText(motiony_, motionyText_, owner, "motiony");
     compileMotionText(sizex_, sizexText_, owner, "sizex");
@@ -35,19 +40,19 @@ LayerPair LayerMotion::position(float t) const {
     if (motionxText_.empty() || motionyText_.empty()) {
         return LayerPair{0.0f, 0.0f};
     }
-    return LayerPair{motionx_.eval(t), motiony_.eval(t)};
+    return LayerPair{motionxGuard_.check(motionx_.eval(t), t), motionyGuard_.check(motiony_.eval(t), t)};
 }
 
 LayerPair LayerMotion::size(float t) const {
     if (sizexText_.empty() || sizeyText_.empty()) {
         return LayerPair{1.0f, 0.75f};
     }
-    return LayerPair{sizex_.eval(t), sizey_.eval(t)};
+    return LayerPair{sizexGuard_.check(sizex_.eval(t), t), sizeyGuard_.check(sizey_.eval(t), t)};
 }
 
 float LayerMotion::angle(float t) const {
     if (angleText_.empty()) {
         return 0.0f;
     }
-    return angle_.eval(t);
+    return angleGuard_.check(angle_.eval(t), t);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/Expression.h"
+#include "framework/NonFiniteGuard.h"
 
 // A pair of 32-bit floats produced by a layer motion (a position or a scale).
 struct LayerPair {
@@ -16,7 +17,8 @@ class LayerMotion {
 public:
     // Copies the five texts and compiles each with the variable t (radians), then optimises.
     // Empty texts are compiled quietly; a faulty non-empty text is reported once, naming
-    // owner (the effect definition) and the parameter, and evaluates as 0.
+    // owner (the effect definition) and the parameter, and evaluates as 0. A value that is
+    // not finite (inf, NaN) is reported once per parameter and gives 0.
     LayerMotion(const std::string& motionx, const std::string& motiony,
                 const std::string& sizex, const std::string& sizey, const std::string& angle,
                 const char* owner);
@@ -42,4 +44,9 @@ private:
     Expression sizex_;
     Expression sizey_;
     Expression angle_;
+    NonFiniteGuard motionxGuard_;  // one per expression, same order
+    NonFiniteGuard motionyGuard_;
+    NonFiniteGuard sizexGuard_;
+    NonFiniteGuard sizeyGuard_;
+    NonFiniteGuard angleGuard_;
 };

@@ -1,6 +1,5 @@
 #include "framework/EffectInstance.h"
 
-#include <unordered_set>
 #include <vector>
 
 #include "framework/Effect.h"
@@ -25,18 +24,3 @@ void EffectInstance::render(float t) {
 }
 
 void EffectInstance::addChild(EffectInstance* child) { children.push_back(child); }
-
-bool EffectInstance::isAncestorOf(const EffectInstance* node) const {
-    // Depth-first walk with a visited set: a node shared by several parents is looked at once.
-    std::vector<const EffectInstance*> stack{this};
-    std::unordered_set<const EffectInstance*> seen{this};
-    while (!stack.empty()) {
-        const EffectInstance* current = stack.back();
-        stack.pop_back();
-        if (current == node) return true;
-        for (const EffectInstance* child : current->children) {
-            if (seen.insert(child).second) stack.push_back(child);
-        }
-    }
-    return false;
-}

@@ -21,6 +21,4 @@ public:
     void render(float t);
     // Appends without a duplicate check. The caller keeps the tree acyclic.
     void addChild(EffectInstance* child);
-    // True when node is this node or lies anywhere below it.
-    bool isAncestorOf(const EffectInstance* node) const;
 };

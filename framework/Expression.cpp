@@ -26,9 +26,7 @@ bool Expression::compileQuiet(const std::string& text) {
     return ok_;
 }
 
-void Expression::optimize() {
-    if (ok_) parser_.Optimize();
-}
+void Expression::optimize() {}
 
 float Expression::eval(float t) const {
     if (!ok_) return 0.0f;

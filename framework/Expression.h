@@ -14,7 +14,10 @@ public:
     bool compile(const std::string& text, const char* owner, const char* param);
     // Compiles text without reporting a failure (for texts that are known to be optional).
     bool compileQuiet(const std::string& text);
-    // Runs the library's optimisation step (no effect on a failed compile).
+    // Kept for callers written against the optimising parser; does nothing. The library's
+    // Optimize() can loop forever on ordinary input (a tiny constant raised to a negative
+    // power of t, "1e-320^-t") and offers no way to bound it, so it is never called:
+    // expressions are evaluated as parsed (FrameworkBench measures what that costs).
     void optimize();
     // Value at time t (widened to double), narrowed to float; 0 when compilation failed
     // or nothing was compiled.

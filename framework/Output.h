@@ -1,6 +1,7 @@
 #pragma once
 // The one way the program talks to the console: trace lines to standard output and
-// framework error messages to standard error. Tests capture both through OutputCapture.
+// framework error messages to standard error. Tests capture both through a sink
+// (tests/support/OutputCapture.h).
 
 #include <cstdarg>
 #include <cstddef>
@@ -29,20 +30,4 @@ public:
     };
     static void setSink(Sink* sink);
     static Sink* sink();
-};
-
-// Captures trace and error output for as long as it lives (tests only).
-class OutputCapture {
-public:
-    OutputCapture() { previous_ = Output::sink(); Output::setSink(&sink_); }
-    ~OutputCapture() { Output::setSink(previous_); }
-    OutputCapture(const OutputCapture&) = delete;
-    OutputCapture& operator=(const OutputCapture&) = delete;
-    const std::string& out() const { return sink_.out; }
-    const std::string& err() const { return sink_.err; }
-    void clear() { sink_.out.clear(); sink_.err.clear(); }
-
-private:
-    Output::Sink sink_;
-    Output::Sink* previous_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "render/GLRenderDevice.h"
 
 #include "framework/Output.h"
+#include "math/Color.h"
 #include "render/GlExtensions.h"
 
 #include <GL/glu.h>
@@ -15,6 +16,11 @@ const GLenum kBlendFactors[] = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA};
 const GLenum kDataTypes[] = {GL_FLOAT, GL_DOUBLE, GL_INT, GL_SHORT, GL_UNSIGNED_INT};
 const GLenum kTexGenModes[] = {GL_SPHERE_MAP, GL_EYE_LINEAR, GL_OBJECT_LINEAR};
 const GLenum kTextureEnvModes[] = {GL_ADD, GL_MODULATE, GL_REPLACE};
+// Tables of the direct GL calls.
+const GLenum kCapabilities[] = {GL_COLOR_MATERIAL};
+const GLenum kPrimitives[] = {GL_QUADS};
+const GLenum kPolygonFaces[] = {GL_FRONT_AND_BACK};
+const GLenum kPolygonFills[] = {GL_FILL};
 
 // Looks code up in table; false (and *out untouched) when the code is outside it.
 template <std::size_t N>
@@ -25,7 +31,7 @@ bool lookUp(const GLenum (&table)[N], int code, GLenum* out) {
 }
 
 // Byte to float as the drawing code does everywhere: times 1/255 in single precision.
-constexpr float kByteToFloat = 0.003921569f;
+constexpr float kByteToFloat = Color::kByteToFloat;
 
 }  // namespace
 
@@ -263,6 +269,51 @@ void GLRenderDevice::drawIndexedTriangles() {
     glDrawElements(GL_TRIANGLES, indexCount_, indexType_, indexPointer_);
 }
 
+// ---- Direct GL calls ----
+
+void GLRenderDevice::deleteTexture(unsigned name) {
+    if (name == 0) return;
+    const GLuint glName = name;
+    glDeleteTextures(1, &glName);
+}
+
+int GLRenderDevice::maxTextureSize() {
+    if (glGetString(GL_VERSION) == nullptr) return 0;  // no context: cannot tell
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+
+void GLRenderDevice::enableCap(int capability) {
+    GLenum glCap;
+    if (lookUp(kCapabilities, capability, &glCap)) glEnable(glCap);
+}
+
+void GLRenderDevice::disableCap(int capability) {
+    GLenum glCap;
+    if (lookUp(kCapabilities, capability, &glCap)) glDisable(glCap);
+}
+
+void GLRenderDevice::color3f(float red, float green, float blue) { glColor3f(red, green, blue); }
+void GLRenderDevice::color4f(float red, float green, float blue, float alpha) {
+    glColor4f(red, green, blue, alpha);
+}
+
+void GLRenderDevice::polygonMode(int face, int mode) {
+    GLenum glFace, glMode;
+    if (lookUp(kPolygonFaces, face, &glFace) && lookUp(kPolygonFills, mode, &glMode))
+        glPolygonMode(glFace, glMode);
+}
+
+void GLRenderDevice::begin(int primitive) {
+    GLenum glPrimitive;
+    if (lookUp(kPrimitives, primitive, &glPrimitive)) glBegin(glPrimitive);
+}
+
+void GLRenderDevice::end() { glEnd(); }
+void GLRenderDevice::texCoord2f(float s, float t) { glTexCoord2f(s, t); }
+void GLRenderDevice::vertex2f(float x, float y) { glVertex2f(x, y); }
+
 // ---- Direct GL calls: the live mode's overlay ----
 
 void GLRenderDevice::pushAttrib(int mask) {
@@ -273,10 +324,4 @@ void GLRenderDevice::pushClientAttrib(int mask) {
     if (mask == kClientAllAttribBits) glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
 }
 void GLRenderDevice::popClientAttrib() { glPopClientAttrib(); }
-void GLRenderDevice::color3f(float red, float green, float blue) { glColor3f(red, green, blue); }
 void GLRenderDevice::rasterPos2f(float x, float y) { glRasterPos2f(x, y); }
-void GLRenderDevice::deleteTexture(unsigned name) {
-    if (name == 0) return;
-    const GLuint texture = name;
-    glDeleteTextures(1, &texture);
-}

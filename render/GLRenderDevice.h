@@ -70,14 +70,25 @@ public:
     void drawIndexedTriangles() override;
     void reservedTail() override;
 
+    // ---- Direct GL calls ----
+    void deleteTexture(unsigned name) override;
+    int maxTextureSize() override;
+    void enableCap(int capability) override;
+    void disableCap(int capability) override;
+    void color3f(float red, float green, float blue) override;
+    void color4f(float red, float green, float blue, float alpha) override;
+    void polygonMode(int face, int mode) override;
+    void begin(int primitive) override;
+    void end() override;
+    void texCoord2f(float s, float t) override;
+    void vertex2f(float x, float y) override;
+
     // ---- Direct GL calls: the live mode's overlay ----
     void pushAttrib(int mask) override;
     void popAttrib() override;
     void pushClientAttrib(int mask) override;
     void popClientAttrib() override;
-    void color3f(float red, float green, float blue) override;
     void rasterPos2f(float x, float y) override;
-    void deleteTexture(unsigned name) override;
 
 private:
     // Enables or disables capability (when issuing GL calls), then records key.

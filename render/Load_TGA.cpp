@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include <sys/stat.h>
-
 #include "framework/Output.h"
+#include "framework/ReadWholeFile.h"
 
 namespace {
 
@@ -186,27 +185,12 @@ std::unique_ptr<TgaImage> Load_TGA_FromMemory(const std::uint8_t* data, std::siz
 }
 
 std::unique_ptr<TgaImage> Load_TGA(const char* path) {
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (file == nullptr) {
+    // The file goes into memory in one read; the decoder then works on the buffer. Nothing
+    // past the largest image the decoder accepts is read.
+    WholeFile file;
+    if (readWholeFile(path, kMaxTgaFileBytes, file, true) != ReadFileStatus::kOk) {
         Output::trace("Error loading tga file %s.\n", path ? path : "(null)");
         return nullptr;
     }
-    // The file goes into memory in one read; the decoder then works on the buffer. Only a
-    // regular file has a size to trust (a folder opens too and claims an endless one), and
-    // nothing past the largest image the decoder accepts is read.
-    std::unique_ptr<std::uint8_t[]> bytes;  // left uninitialised: fread fills all of it
-    std::size_t size = 0;
-    bool readOk = false;
-    struct stat info;
-    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
-        size = std::min<std::size_t>(std::size_t(info.st_size), kMaxTgaFileBytes);
-        bytes.reset(new std::uint8_t[size]);
-        readOk = std::fread(bytes.get(), 1, size, file) == size;
-    }
-    std::fclose(file);
-    if (!readOk) {
-        Output::trace("Error loading tga file %s.\n", path);
-        return nullptr;
-    }
-    return Load_TGA_FromMemory(bytes.get(), size);
+    return Load_TGA_FromMemory(file.bytes.get(), file.size);
 }

@@ -46,10 +46,19 @@ void NullRenderDevice::setIndexPointer(const void*, int, int) {}
 void NullRenderDevice::drawTriangles(int) {}
 void NullRenderDevice::drawIndexedTriangles() {}
 void NullRenderDevice::reservedTail() {}
+void NullRenderDevice::deleteTexture(unsigned) {}
+int NullRenderDevice::maxTextureSize() { return 0; }
+void NullRenderDevice::enableCap(int) {}
+void NullRenderDevice::disableCap(int) {}
+void NullRenderDevice::color3f(float, float, float) {}
+void NullRenderDevice::color4f(float, float, float, float) {}
+void NullRenderDevice::polygonMode(int, int) {}
+void NullRenderDevice::begin(int) {}
+void NullRenderDevice::end() {}
+void NullRenderDevice::texCoord2f(float, float) {}
+void NullRenderDevice::vertex2f(float, float) {}
 void NullRenderDevice::pushAttrib(int) {}
 void NullRenderDevice::popAttrib() {}
 void NullRenderDevice::pushClientAttrib(int) {}
 void NullRenderDevice::popClientAttrib() {}
-void NullRenderDevice::color3f(float, float, float) {}
 void NullRenderDevice::rasterPos2f(float, float) {}
-void NullRenderDevice::deleteTexture(unsigned) {}

@@ -3,8 +3,9 @@
 #include "render/RenderDevice.h"
 
 // A device that draws nothing: every operation returns at once (createTexture names
-// nothing, 0). The live mode runs the frames before a seek's target on it, so every effect
-// steps through its state as the show would, at no drawing cost.
+// nothing, 0; maxTextureSize cannot tell, 0). The live mode runs the frames before a seek's
+// target on it, so every effect steps through its state as the show would, at no drawing
+// cost.
 class NullRenderDevice : public RenderDevice {
 public:
     int reservedSetup(int a, int b, int c) override;
@@ -51,11 +52,20 @@ public:
     void drawTriangles(int vertexCount) override;
     void drawIndexedTriangles() override;
     void reservedTail() override;
+    void deleteTexture(unsigned name) override;
+    int maxTextureSize() override;
+    void enableCap(int capability) override;
+    void disableCap(int capability) override;
+    void color3f(float red, float green, float blue) override;
+    void color4f(float red, float green, float blue, float alpha) override;
+    void polygonMode(int face, int mode) override;
+    void begin(int primitive) override;
+    void end() override;
+    void texCoord2f(float s, float t) override;
+    void vertex2f(float x, float y) override;
     void pushAttrib(int mask) override;
     void popAttrib() override;
     void pushClientAttrib(int mask) override;
     void popClientAttrib() override;
-    void color3f(float red, float green, float blue) override;
     void rasterPos2f(float x, float y) override;
-    void deleteTexture(unsigned name) override;
 };

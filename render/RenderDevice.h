@@ -21,7 +21,13 @@ enum StateKey : std::uint32_t {
 // Filter codes for createTexture: combinations of these bits.
 enum TextureFilter : int { kFilterNearest = 1, kFilterLinear = 2, kFilterMipmap = 4 };
 
-// Codes of the overlay's direct GL calls.
+// Codes of the direct GL calls (the block at the end of RenderDevice); each indexes a fixed
+// table of the GL device, and a code outside its table makes the call do nothing.
+enum Capability : int { kCapColorMaterial = 0 };  // enableCap / disableCap
+enum Primitive : int { kQuads = 0 };               // begin
+enum PolygonFace : int { kFaceFrontAndBack = 0 };  // polygonMode, first argument
+enum PolygonFill : int { kPolygonFill = 0 };       // polygonMode, second argument
+// Codes of the live mode overlay's direct GL calls.
 enum AttribMask : int { kAllAttribBits = 0 };              // pushAttrib
 enum ClientAttribMask : int { kClientAllAttribBits = 0 };  // pushClientAttrib
 
@@ -82,6 +88,26 @@ public:
     virtual void drawIndexedTriangles() = 0;  // count = number of indices
     virtual void reservedTail() = 0;
 
+    // ---- Direct GL calls ------------------------------------------------------------------
+    // Calls that drawing code outside render/ makes as plain GL calls, with no capability
+    // record: each is the GL call of the same name without the "gl" prefix. New ones go at
+    // the end of this block.
+
+    // Releases a name that createTexture returned; 0 and unknown names: nothing.
+    virtual void deleteTexture(unsigned name) = 0;
+    // Largest width or height a texture may have, in pixels (GL_MAX_TEXTURE_SIZE); 0 when
+    // the device cannot tell (no context).
+    virtual int maxTextureSize() = 0;
+    virtual void enableCap(int capability) = 0;   // Capability
+    virtual void disableCap(int capability) = 0;  // Capability
+    virtual void color3f(float red, float green, float blue) = 0;
+    virtual void color4f(float red, float green, float blue, float alpha) = 0;
+    virtual void polygonMode(int face, int mode) = 0;  // PolygonFace, PolygonFill
+    virtual void begin(int primitive) = 0;             // Primitive
+    virtual void end() = 0;
+    virtual void texCoord2f(float s, float t) = 0;
+    virtual void vertex2f(float x, float y) = 0;
+
     // ---- Direct GL calls: the live mode's overlay ------------------------------------------
     // Plain GL calls with no capability record, each the GL call of the same name without
     // the "gl" prefix. The overlay saves every server and client attribute, draws its text and
@@ -90,10 +116,7 @@ public:
     virtual void popAttrib() = 0;
     virtual void pushClientAttrib(int mask) = 0;  // ClientAttribMask code
     virtual void popClientAttrib() = 0;
-    virtual void color3f(float red, float green, float blue) = 0;
     virtual void rasterPos2f(float x, float y) = 0;
-    // Releases a name that createTexture returned; 0 and unknown names: nothing.
-    virtual void deleteTexture(unsigned name) = 0;
 };
 
 // The process's one device; null until the entry sets it.

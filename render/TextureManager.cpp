@@ -16,7 +16,7 @@ std::unique_ptr<Texture> TextureManager::loadTexture(std::string fileName, bool 
             w = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
         }
     }
-    return std::make_unique<Texture>(std::move(image), mipmapped);
+    return std::make_unique<Texture>(std::move(image), mipmapped, fileName);
 }
 
 void TextureManager::addAlpha(Texture* texture, std::string alphaFileName) {

@@ -13,8 +13,8 @@
 #include "audio/Mp3Decoder.h"
 #include "audio/MusicPlayer.h"
 #include "audio/Spectrum.h"
+#include "audio/SyncRules.h"
 #include "framework/Output.h"
-#include "tools/SyncCounter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +34,8 @@ struct Section {
     int beats = 0;
     int switches = 0;
     int loudFrames = 0;                         // frames with bin 1 above the switch level
-    int bandKicks[SyncCounter::kBands] = {};    // frames on which each band kicked
-    int bandOnsets[SyncCounter::kBands] = {};   // kicks that started after a quiet frame
+    int bandKicks[SyncRules::kBands] = {};    // frames on which each band kicked
+    int bandOnsets[SyncRules::kBands] = {};   // kicks that started after a quiet frame
 };
 
 void usage() {
@@ -81,11 +81,11 @@ void printTables(const std::vector<Section>& sections, const Section& total) {
     row("total", total);
 
     Output::trace("\n  band kicks, frames on which (i+2)*s[i] > 0.12\n  section (s)     ");
-    for (int i = 0; i < SyncCounter::kBands; ++i) Output::trace("%6d", i);
+    for (int i = 0; i < SyncRules::kBands; ++i) Output::trace("%6d", i);
     Output::trace("\n");
     auto bands = [](const char* label, const int* counts) {
         Output::trace("  %-15s ", label);
-        for (int i = 0; i < SyncCounter::kBands; ++i) Output::trace("%6d", counts[i]);
+        for (int i = 0; i < SyncRules::kBands; ++i) Output::trace("%6d", counts[i]);
         Output::trace("\n");
     };
     for (const Section& s : sections) {
@@ -96,7 +96,7 @@ void printTables(const std::vector<Section>& sections, const Section& total) {
     bands("kicks started", total.bandOnsets);
 
     int silent = 0;
-    for (int i = 0; i < SyncCounter::kBands; ++i)
+    for (int i = 0; i < SyncRules::kBands; ++i)
         if (total.bandKicks[i] == 0) ++silent;
     if (silent > 0) Output::trace("\n  %d band(s) never kick\n", silent);
 }
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     if (fileRate != audio.sampleRate) Output::trace("(resampled to %d Hz as the player plays it)\n", audio.sampleRate);
 
     Spectrum spectrum;
-    SyncCounter counter;
+    SyncRules::ReplayState rules;
     Section total;
     total.start = 0.0;
     total.end = duration;
@@ -181,14 +181,14 @@ int main(int argc, char** argv) {
         const double seconds = static_cast<double>(f) / kFps;
         const std::int64_t end = static_cast<std::int64_t>(f) * audio.sampleRate / kFps;
         spectrum.compute(audio, end, values);
-        const SyncCounter::Frame fired = counter.step(values, static_cast<float>(seconds));
+        const SyncRules::Frame fired = SyncRules::replayStep(rules, values, static_cast<float>(seconds));
         while (current + 1 < sections.size() && seconds >= sections[current + 1].start) ++current;
         for (Section* s : {&sections[current], &total}) {
             ++s->frames;
             s->beats += fired.beat;
             s->switches += fired.cameraSwitch;
-            s->loudFrames += values[1] > SyncCounter::kSwitchLevel;
-            for (int i = 0; i < SyncCounter::kBands; ++i) {
+            s->loudFrames += values[1] > SyncRules::kSwitchLevel;
+            for (int i = 0; i < SyncRules::kBands; ++i) {
                 s->bandKicks[i] += (fired.bandKicks >> i) & 1u;
                 s->bandOnsets[i] += (fired.bandOnsets >> i) & 1u;
             }

@@ -81,6 +81,26 @@ TEST_F(DemoFrame, EndsPastTheShowsEnd) {
     EXPECT_EQ(effect.renders, 1);
 }
 
+// A driver calls the two steps itself: drawing never fades or ends the show, and the end
+// step draws nothing.
+TEST_F(DemoFrame, DrawingAndEndingAreSeparateSteps) {
+    CountingEffect effect;
+    EffectInstance root(&effect, "iDemo", 0, 200);
+    demo.root = &root;
+    demo.drawFrame(171.0f);
+    EXPECT_EQ(g_exitStatus, -1);
+    EXPECT_EQ(effect.renders, 1);
+    EXPECT_EQ(device.count("clearColorBuffer("), 1);
+
+    device.clear();
+    EXPECT_TRUE(demo.applyFadeAndEnd(170.0f));
+    EXPECT_EQ(g_exitStatus, -1);
+    EXPECT_FALSE(demo.applyFadeAndEnd(170.01f));
+    EXPECT_EQ(g_exitStatus, 1);
+    EXPECT_TRUE(device.calls.empty());
+    EXPECT_EQ(effect.renders, 1);
+}
+
 TEST(DemoFade, VolumeFallsFrom100To0AfterSixteenSeconds) {
     struct Case {
         float t;

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "app/EffectPrototypes.h"
+#include "app/PendingEffect.h"
 #include "framework/Effect.h"
 #include "framework/EffectRegistry.h"
 #include "framework/Output.h"
+#include "support/OutputCapture.h"
 
 namespace {
 
@@ -41,6 +43,40 @@ TEST(EffectPrototypesTest, EveryTypeSitsAtItsIndexAndCreatesItsOwnType) {
         EXPECT_EQ(capture.out(), expected);
         EXPECT_EQ(capture.err(), "");
     }
+}
+
+// A type whose drawing is not built yet says so at init, in one line naming the type and
+// the definition; the built types print no such line.
+TEST(EffectPrototypesTest, PlaceholderTypesSayTheyAreNotBuiltAtInit) {
+    EffectRegistry registry;
+    registerEffectPrototypes(registry);
+    for (int index = 1; index < 11; ++index) {
+        const std::string name = kTypeNames[index];
+        SCOPED_TRACE(name);
+        std::unique_ptr<Effect> effect;
+        {
+            OutputCapture quiet;
+            effect = registry.create(name);
+        }
+        ASSERT_NE(effect, nullptr);
+        effect->setDefinitionName("part7");
+        OutputCapture capture;
+        effect->init();
+        const std::string line =
+            "effect type " + name + " is not built yet: definition \"part7\" draws nothing\n";
+        if (dynamic_cast<PendingEffect*>(effect.get()) == nullptr) {
+            EXPECT_EQ(capture.out().find("not built yet"), std::string::npos) << capture.out();
+        } else {
+            EXPECT_EQ(capture.out(), line);
+            EXPECT_EQ(capture.err(), "");
+        }
+    }
+    // The plain placeholder, whatever types are still pending.
+    PendingEffect pending("FxSomething");
+    pending.setDefinitionName("d");
+    OutputCapture capture;
+    pending.init();
+    EXPECT_EQ(capture.out(), "effect type FxSomething is not built yet: definition \"d\" draws nothing\n");
 }
 
 TEST(EffectPrototypesTest, SyncedSceneBaseIsNoType) {

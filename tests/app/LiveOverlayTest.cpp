@@ -83,6 +83,7 @@ void recordText(const std::string& text) { g_drawn.push_back("text:" + text); }
 
 TEST(LiveOverlay, DrawSavesSetsUpDrawsEachLineWithShadowAndRestores) {
     RecordingDevice device;
+    device.logDirectCalls = true;
     g_drawn.clear();
     LiveOverlay::draw(device, {}, 640, 480, &recordText);
     EXPECT_TRUE(device.calls.empty());

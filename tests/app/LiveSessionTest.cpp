@@ -26,6 +26,7 @@
 #include "framework/Output.h"
 #include "render/Texture.h"
 #include "support/HeadlessGL.h"
+#include "support/OutputCapture.h"
 
 namespace {
 

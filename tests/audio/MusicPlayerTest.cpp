@@ -2,7 +2,11 @@
 
 #include "audio/AudioOutput.h"
 #include "audio/Mp3Decoder.h"
+#include "audio/Spectrum.h"
+#include "audio/TrackBuffer.h"
 #include "framework/Output.h"
+#include "framework/ShowClock.h"
+#include "support/OutputCapture.h"
 
 #include <gtest/gtest.h>
 #include <lame/lame.h>
@@ -39,9 +43,9 @@ private:
     std::string old_;
 };
 
-// Encodes `seconds` of a 1 kHz tone at half scale with LAME (CBR 128 kbit/s, by default
-// with the Info header that carries the frame count).
-std::vector<unsigned char> encodeTone(int rate, int channels, double seconds, bool infoHeader = true) {
+// Encodes mono PCM (duplicated to every channel) with LAME, CBR 128 kbit/s, by default with
+// the Info header that carries the frame count.
+std::vector<unsigned char> encodePcm(int rate, int channels, const std::vector<short>& pcm, bool infoHeader = true) {
     lame_t lame = lame_init();
     lame_set_in_samplerate(lame, rate);
     lame_set_out_samplerate(lame, rate);
@@ -51,10 +55,7 @@ std::vector<unsigned char> encodeTone(int rate, int channels, double seconds, bo
     lame_set_quality(lame, 7);
     lame_set_bWriteVbrTag(lame, infoHeader ? 1 : 0);
     lame_init_params(lame);
-    const int frames = static_cast<int>(rate * seconds);
-    std::vector<short> pcm(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames; ++i)
-        pcm[i] = static_cast<short>(16000 * std::sin(2 * kPi * 1000.0 * i / rate));
+    const int frames = static_cast<int>(pcm.size());
     std::vector<unsigned char> mp3(static_cast<std::size_t>(frames) * 5 / 4 + 7200 + 16384);
     int n = lame_encode_buffer(lame, pcm.data(), pcm.data(), frames, mp3.data(), static_cast<int>(mp3.size()));
     n += lame_encode_flush(lame, mp3.data() + n, static_cast<int>(mp3.size()) - n);
@@ -65,6 +66,41 @@ std::vector<unsigned char> encodeTone(int rate, int channels, double seconds, bo
     lame_close(lame);
     return mp3;
 }
+
+// Encodes `seconds` of a 1 kHz tone at half scale.
+std::vector<unsigned char> encodeTone(int rate, int channels, double seconds, bool infoHeader = true) {
+    const int frames = static_cast<int>(rate * seconds);
+    std::vector<short> pcm(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        pcm[i] = static_cast<short>(16000 * std::sin(2 * kPi * 1000.0 * i / rate));
+    return encodePcm(rate, channels, pcm, infoHeader);
+}
+
+// Encodes `seconds` of a tone sweeping from 200 Hz up to 8 kHz, so that every instant of
+// the track has a spectrum of its own.
+std::vector<unsigned char> encodeSweep(int rate, int channels, double seconds) {
+    const int frames = static_cast<int>(rate * seconds);
+    std::vector<short> pcm(static_cast<std::size_t>(frames));
+    double phase = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double f = 200.0 + (8000.0 - 200.0) * i / frames;
+        phase += 2 * kPi * f / rate;
+        pcm[i] = static_cast<short>(16000 * std::sin(phase));
+    }
+    return encodePcm(rate, channels, pcm);
+}
+
+// A show clock that stands at whatever instant the test sets; current while it lives.
+class StoppedClock : public ShowClock {
+public:
+    StoppedClock() : previous_(currentClock()) { setCurrentClock(this); }
+    ~StoppedClock() override { setCurrentClock(previous_); }
+    double now() const override { return t; }
+    double t = 0;
+
+private:
+    ShowClock* previous_;
+};
 
 std::string writeFixture(const std::string& name, const std::vector<unsigned char>& bytes) {
     std::string path = ::testing::TempDir() + "vantar_music_" + name;
@@ -134,8 +170,6 @@ TEST_F(MusicPlayerTest, FailuresPrintTheirMessagesInOrderAndLeaveNoStream) {
         {"not MPEG data", "dummy", AudioOutput::kInterfaceVersion, garbage_,
          "file could not be played\n", "error, stream is null!\n"},
         {"empty file", "dummy", AudioOutput::kInterfaceVersion, empty_,
-         "file could not be played\n", "error, stream is null!\n"},
-        {"truncated file", "dummy", AudioOutput::kInterfaceVersion, cut_,
          "file could not be played\n", "error, stream is null!\n"},
         {"device fails (a good file is never looked at)", "no-such-driver", AudioOutput::kInterfaceVersion, tone_,
          "Can't initialize device", "error, stream is null!\n"},
@@ -217,6 +251,153 @@ TEST_F(MusicPlayerTest, PlaysARealFileLoopingWithALiveSpectrum) {
     EXPECT_EQ(currentPlayer(), nullptr) << "a destroyed player is no longer current";
 }
 
+// A file cut short (half a download) plays what decodes, after one line saying it ended
+// early; whole files, with or without trailing tags, print no such line. The announced
+// length is the length that then decodes, in every case.
+TEST_F(MusicPlayerTest, ACutShortFilePlaysWhatDecodesAfterOneLine) {
+    const std::vector<unsigned char> info = encodeTone(44100, 2, 0.5);
+    const std::vector<unsigned char> plain = encodeTone(44100, 2, 0.5, false);
+    auto withTail = [](std::vector<unsigned char> bytes, const std::string& tail) {
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"Info header, cut in the middle", truncated(info, info.size() / 2), true},
+        {"Info header, cut in the last frame", truncated(info, info.size() - 50), true},
+        {"Info header, whole", info, false},
+        {"no header, cut in the middle", truncated(plain, plain.size() / 2 + 7), true},
+        {"no header, cut in the last frame", truncated(plain, plain.size() - 50), true},
+        {"no header, cut just after a frame's first byte", withTail(plain, "\xff"), true},
+        {"no header, whole", plain, false},
+        {"no header, an ID3v1 tag after the audio", withTail(plain, "TAG" + std::string(125, ' ')), false},
+        {"no header, zero padding after the audio", withTail(plain, std::string(1000, '\0')), false},
+    };
+    DriverGuard driver("dummy");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = writeFixture("cut.mp3", c.bytes);
+        MusicPlayer player;
+        OutputCapture capture;
+        player.load(path);
+        ASSERT_TRUE(player.hasStream()) << capture.out();
+        player.waitUntilDecoded();
+        const DecodedAudio track = player.audioOutput().streamAudio();
+        ASSERT_GT(track.frames(), 0);
+        EXPECT_EQ(player.lengthBytes(), track.frames() * 2 * 2) << "the announced length is what decoded";
+        char line[512] = "";
+        if (c.cut)
+            std::snprintf(line, sizeof line, "%s ended early: playing the first %.1f seconds\n", path.c_str(),
+                          static_cast<double>(track.frames()) / 44100.0);
+        EXPECT_EQ(capture.out(), std::string(line) + "streaming file [" + std::to_string(player.lengthBytes()) + " bytes]");
+        EXPECT_EQ(capture.err(), "");
+        DecodedAudio whole;
+        if (!c.cut) {
+            ASSERT_TRUE(Mp3Decoder::decodeMemory(c.bytes.data(), c.bytes.size(), whole));
+            EXPECT_EQ(track.frames(), whole.frames()) << "the same frames as a whole-file decode";
+        } else {
+            StoppedClock clock;
+            clock.t = 0.1;
+            player.play();
+            float values[MusicPlayer::kSpectrumSize];
+            player.getSpectrum(values);
+            EXPECT_FALSE(allZero(values, MusicPlayer::kSpectrumSize)) << "what decoded plays";
+        }
+        std::remove(path.c_str());
+    }
+}
+
+// The bundled track: the length traced at once, from a parse of its frame headers, is the
+// length that decodes in the background, and the same as a whole-file decode gives.
+TEST_F(MusicPlayerTest, BundledTrackAnnouncesTheLengthThatDecodes) {
+    const std::string path = std::string(VANTAR_SOURCE_DIR) + "/demo/data/mean.mp3";
+    DecodedAudio whole;
+    if (!Mp3Decoder::decodeFile(path, whole)) GTEST_SKIP() << "no bundled track";
+    DriverGuard driver("dummy");
+    MusicPlayer player;
+    OutputCapture capture;
+    player.prefetch(path);
+    player.load(path);
+    EXPECT_EQ(capture.out(), "streaming file [" + std::to_string(whole.frames() * whole.channels * 2) + " bytes]");
+    player.waitUntilDecoded();
+    const DecodedAudio track = player.audioOutput().streamAudio();
+    EXPECT_EQ(track.frames(), whole.frames());
+    EXPECT_EQ(player.lengthBytes(), track.frames() * 2 * 2);
+    // The 16-bit track is the float decode within one step of 16-bit rounding.
+    ASSERT_EQ(track.samples.size(), whole.samples.size());
+    float worst = 0;
+    for (std::size_t i = 0; i < whole.samples.size(); i += 97)
+        worst = std::max(worst, std::fabs(track.samples[i] - whole.samples[i]));
+    EXPECT_LE(worst, 1.5f / 32768.0f);
+}
+
+// The spectrum comes from the show clock alone: at each instant it is the spectrum function
+// applied to the track's own samples at frame t * rate, taken modulo the track length.
+TEST_F(MusicPlayerTest, SpectrumFollowsTheShowClockAndWrapsAtTheTrackEnd) {
+    const double seconds = 0.5;
+    std::string path = writeFixture("sweep.mp3", encodeSweep(44100, 2, seconds));
+    DriverGuard driver("dummy");
+    MusicPlayer player;
+    OutputCapture quiet;
+    player.load(path);
+    ASSERT_TRUE(player.hasStream());
+    player.waitUntilDecoded();
+    const DecodedAudio track = player.audioOutput().streamAudio();
+    const std::int64_t length = track.frames();
+    ASSERT_GT(length, Spectrum::kWindow);
+    const double rate = MusicPlayer::kFrequency;
+    const double end = static_cast<double>(length) / rate;
+
+    StoppedClock clock;
+    float values[MusicPlayer::kSpectrumSize];
+    clock.t = 0.2;
+    player.getSpectrum(values);
+    EXPECT_TRUE(allZero(values, MusicPlayer::kSpectrumSize)) << "nothing plays before play()";
+    player.play();
+
+    struct Case {
+        const char* name;
+        double t;
+        std::int64_t frame;  // where the window ends, within the track
+    };
+    const Case cases[] = {
+        {"time 0: the window is the track's last frames", 0.0, 0},
+        {"early, the window wraps around the loop point", 100.5 / rate, 100},
+        {"inside the track", 0.2, static_cast<std::int64_t>(0.2 * rate)},
+        {"one frame before the end", (static_cast<double>(length) - 0.5) / rate, length - 1},
+        {"at the end: back to the start", (static_cast<double>(length) + 0.25) / rate, 0},
+        {"past the end, second time round", end + 0.1, static_cast<std::int64_t>(0.1 * rate)},
+        {"many loops later", 20 * end + 3000.25 / rate, 3000},
+    };
+    Spectrum spectrum;
+    float want[Spectrum::kBins];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.t = c.t;
+        player.getSpectrum(values);
+        spectrum.compute(track, c.frame, want);
+        for (int k = 0; k < Spectrum::kBins; ++k) ASSERT_EQ(values[k], want[k]) << "bin " << k;
+    }
+    // The sweep makes instants tell apart: the middle differs from the start.
+    clock.t = 0.1;
+    float early[MusicPlayer::kSpectrumSize];
+    player.getSpectrum(early);
+    clock.t = 0.4;
+    player.getSpectrum(values);
+    EXPECT_FALSE(std::equal(values, values + MusicPlayer::kSpectrumSize, early));
+
+    // No clock: position 0, the same as time 0.
+    setCurrentClock(nullptr);
+    player.getSpectrum(values);
+    spectrum.compute(track, 0, want);
+    EXPECT_TRUE(std::equal(values, values + MusicPlayer::kSpectrumSize, want));
+    std::remove(path.c_str());
+}
+
 // The mixing step: master volume applied at once, wrap to the start with one end
 // callback per wrap, and silence without a stream.
 TEST_F(MusicPlayerTest, MixingAppliesTheVolumeAndLoopsWithAnEndCallbackPerWrap) {
@@ -256,6 +437,58 @@ TEST_F(MusicPlayerTest, MixingAppliesTheVolumeAndLoopsWithAnEndCallbackPerWrap) 
     output.setVolume(-5);  // clamped to silence
     output.mixInto(full.data(), 100);
     EXPECT_TRUE(allZero(full.data(), 200));
+}
+
+// While the track is still decoding, the mixer and the spectrum read only the frames
+// decoded so far: the rest is silence, the position moves on, and the loop wraps at the
+// announced length until the decoder has finished.
+TEST_F(MusicPlayerTest, APartlyDecodedTrackPlaysItsDecodedFramesOnly) {
+    DriverGuard driver("dummy");
+    AudioOutput output;
+    ASSERT_TRUE(output.init(44100));
+    constexpr std::int64_t kLength = 4096, kFirst = 1000;
+    auto track = std::make_shared<TrackBuffer>(44100, 2, kLength, kLength);
+    ASSERT_TRUE(track->valid());
+    std::vector<std::int16_t> pcm(kLength * 2);
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(12000 * std::sin(0.05 * static_cast<double>(i)));
+    ASSERT_EQ(track->append(pcm.data(), kFirst), kFirst);
+    const std::uint32_t stream = output.streamCreate(track, kLength * 4);
+    ASSERT_NE(stream, 0u);
+    EXPECT_EQ(output.streamGetLength(stream), kLength * 4);
+    int wraps = 0;
+    output.channelSetSync(stream, [](std::uint32_t, std::uint32_t, std::uint32_t, void* user) {
+        ++*static_cast<int*>(user);
+    }, &wraps);
+    ASSERT_TRUE(output.streamPlay(stream, true));
+
+    // The spectrum across the decoded edge: undecoded frames count as silence.
+    const std::int64_t edge = kFirst + 200;
+    float values[Spectrum::kBins], want[Spectrum::kBins];
+    ASSERT_TRUE(output.getFft512(stream, (static_cast<double>(edge) + 0.5) / 44100.0, values));
+    DecodedAudio decodedSoFar;
+    decodedSoFar.sampleRate = 44100;
+    decodedSoFar.channels = 2;
+    decodedSoFar.samples.assign(kLength * 2, 0.0f);
+    for (std::int64_t i = 0; i < kFirst * 2; ++i) decodedSoFar.samples[i] = pcm[i] / 32768.0f;
+    Spectrum spectrum;
+    spectrum.compute(decodedSoFar, edge, want);
+    for (int k = 0; k < Spectrum::kBins; ++k) ASSERT_EQ(values[k], want[k]) << "bin " << k;
+
+    std::vector<float> mixed(2000 * 2);
+    output.mixInto(mixed.data(), 2000);
+    for (std::int64_t i = 0; i < 2000 * 2; ++i)
+        ASSERT_EQ(mixed[i], i < kFirst * 2 ? pcm[i] / 32768.0f : 0.0f) << "sample " << i;
+
+    // The rest arrives; the mixer goes on from where it was and wraps once at the end.
+    ASSERT_EQ(track->append(pcm.data() + kFirst * 2, kLength - kFirst), kLength - kFirst);
+    track->finish();
+    mixed.assign((kLength - 2000 + 10) * 2, 9.0f);
+    output.mixInto(mixed.data(), static_cast<int>(kLength - 2000 + 10));
+    for (std::int64_t i = 0; i < (kLength - 2000) * 2; ++i)
+        ASSERT_EQ(mixed[i], pcm[2000 * 2 + i] / 32768.0f) << "sample " << i;
+    EXPECT_EQ(wraps, 1);
+    EXPECT_EQ(mixed[(kLength - 2000) * 2], pcm[0] / 32768.0f);
 }
 
 // Releasing one output leaves another one playing: its looping stream keeps wrapping.
@@ -357,9 +590,9 @@ TEST(Mp3Decoder, WithoutAnInfoHeaderACutFrameIsRefusedAndTrailingJunkIsNot) {
 
 }  // namespace
 
-// The live mode's controls: a position set while paused is where the mixer resumes and
-// where the spectrum stands; paused output is silence and holds its place.
-TEST_F(MusicPlayerTest, PauseHoldsAndSetPositionMovesTheMixerAndTheSpectrum) {
+// The live mode's controls: a position set while paused is where the mixer resumes; paused
+// output is silence and holds its place.
+TEST_F(MusicPlayerTest, PauseHoldsAndSetPositionMovesTheMixer) {
     DriverGuard driver("dummy");
     AudioOutput output;
     ASSERT_TRUE(output.init(44100));
@@ -384,21 +617,16 @@ TEST_F(MusicPlayerTest, PauseHoldsAndSetPositionMovesTheMixerAndTheSpectrum) {
         {-3, 0},
         {static_cast<double>(length) / 44100 + 0.1, 4410},  // a looping stream wraps
     };
-    Spectrum spectrum;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
         ASSERT_TRUE(output.streamSetPosition(stream, c.seconds));
         EXPECT_TRUE(output.paused()) << "a seek keeps the pause";
-        float got[Spectrum::kBins], want[Spectrum::kBins];
-        ASSERT_TRUE(output.getFft512(stream, got));
-        spectrum.compute(audio, c.frame, want);
-        for (int i = 0; i < Spectrum::kBins; ++i) ASSERT_NEAR(got[i], want[i], 1e-4) << "bin " << i;
         output.mixInto(mixed.data(), 100);
         EXPECT_TRUE(allZero(mixed.data(), 200));
+        ASSERT_TRUE(output.streamPause(stream, false));
+        output.mixInto(mixed.data(), 100);
+        EXPECT_FLOAT_EQ(mixed[0], audio.samples[c.frame * 2]) << "resumes where the seek put it";
+        EXPECT_FLOAT_EQ(mixed[199], audio.samples[(c.frame + 99) * 2 + 1]);
+        ASSERT_TRUE(output.streamPause(stream, true));
     }
-    ASSERT_TRUE(output.streamPause(stream, false));
-    EXPECT_FALSE(output.paused());
-    output.mixInto(mixed.data(), 100);
-    EXPECT_FLOAT_EQ(mixed[0], audio.samples[4410 * 2]) << "resumes where the last seek put it";
-    EXPECT_FLOAT_EQ(mixed[199], audio.samples[(4410 + 99) * 2 + 1]);
 }

@@ -131,11 +131,12 @@ public:
         std::system(("rm -rf " + dir_).c_str());
     }
 
-    void start(const char* audioDriver = "dummy") {
+    // stdoutFd: where standard output goes instead of stdout.txt (-1: the file).
+    void start(const char* audioDriver = "dummy", int stdoutFd = -1) {
         pid_ = fork();
         if (pid_ == 0) {
             if (chdir(dir_.c_str()) != 0) _exit(126);
-            int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int out = stdoutFd >= 0 ? stdoutFd : open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int in = open("/dev/null", O_RDONLY);
             dup2(in, 0);
@@ -311,6 +312,24 @@ TEST_F(VantarE2E, StopSignalsEndTheShowWithStatusOne) {
         EXPECT_EQ(show.out(), kBlackShowTrace);
         EXPECT_EQ(show.err(), "");
     }
+}
+
+// Standard output piped into a program that has already exited (vantar | head): the writes
+// fail, the show still runs and ends on Escape with status 1, not by SIGPIPE.
+TEST_F(VantarE2E, OutputIntoAClosedPipeDoesNotEndTheShow) {
+    Show show(kBlackShow);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);  // the reader is gone before the first write
+    show.start("dummy", fds[1]);
+    close(fds[1]);
+    std::string window = show.waitForWindow();
+    ASSERT_FALSE(window.empty()) << "no window; stderr:\n" << show.err();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(show.waitExit(200ms), -1) << "the show ended by itself";
+    show.xdotool("key --window " + window + " Escape");
+    EXPECT_EQ(show.waitExit(10s), 1) << "-2: ended by a signal";
+    EXPECT_EQ(show.err(), "");
 }
 
 // With the bundled track in data/: a working (silent) device streams it and plays it; a device

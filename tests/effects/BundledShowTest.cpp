@@ -25,6 +25,7 @@
 #include "framework/Output.h"
 #include "render/GLRenderDevice.h"
 #include "support/HeadlessGL.h"
+#include "support/OutputCapture.h"
 
 namespace {
 

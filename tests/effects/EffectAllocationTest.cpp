@@ -13,6 +13,7 @@
 #include "render/GLRenderDevice.h"
 #include "support/AllocationCounter.h"
 #include "support/HeadlessGL.h"
+#include "support/OutputCapture.h"
 
 namespace {
 

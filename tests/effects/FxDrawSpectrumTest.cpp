@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,34 @@ TEST(FxDrawSpectrumTest, RenderSetsUpTheViewThroughTheDevice) {
     };
     EXPECT_EQ(device.calls, expected);
     EXPECT_EQ(bars.reads, 1);
+}
+
+TEST(FxDrawSpectrumTest, EachBarIsOneBlackQuadAfterTheView) {
+    RecordingDevice device;
+    device.logDirectCalls = true;
+    setCurrentDevice(&device);
+    FixedSpectrum bars;
+    bars.values[0] = 0.5f;
+    bars.values[1] = 0.25f;
+    bars.render();
+    setCurrentDevice(nullptr);
+    std::vector<std::string> expected = {
+        "disableDepthTest()", "disableLighting()",          "disableBlending()", "disableCulling()",
+        "setMatrixMode(1)",   "setOrtho2D(-11,16,-1,1)",    "setMatrixMode(0)",  "loadIdentity()",
+    };
+    // Bar i spans x = i .. i + 0.8 and y = -h .. h with h = (i + 2) * value.
+    const float heights[FxDrawSpectrum::kBars] = {1.0f, 0.75f};
+    for (int i = 0; i < FxDrawSpectrum::kBars; ++i) {
+        char corner[4][64];
+        const float x = static_cast<float>(i), h = heights[i];
+        std::snprintf(corner[0], sizeof corner[0], "vertex2f(%g,%g)", x, h);
+        std::snprintf(corner[1], sizeof corner[1], "vertex2f(%g,%g)", x + 0.8f, h);
+        std::snprintf(corner[2], sizeof corner[2], "vertex2f(%g,%g)", x + 0.8f, -h);
+        std::snprintf(corner[3], sizeof corner[3], "vertex2f(%g,%g)", x, -h);
+        expected.insert(expected.end(), {"disableCap(0)", "begin(0)", "color3f(0,0,0)", corner[0],
+                                         corner[1], corner[2], corner[3], "end()", "enableCap(0)"});
+    }
+    EXPECT_EQ(device.calls, expected);
 }
 
 // 270 x 100 pixels: one unit of the view's x (-11..16) is 10 pixels, so bar i covers the

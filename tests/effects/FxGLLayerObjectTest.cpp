@@ -15,6 +15,7 @@
 #include "render/Texture.h"
 #include "support/HeadlessGL.h"
 #include "support/RecordingDevice.h"
+#include "support/OutputCapture.h"
 
 namespace {
 
@@ -162,6 +163,83 @@ TEST_F(LayerRecordingTest, RenderIssuesDeviceOperationsInOrderForEveryBlendMode)
             EXPECT_EQ(capture.out(), c.trace);
             EXPECT_EQ(capture.err(), "");
         }
+    }
+}
+
+TEST_F(LayerRecordingTest, DirectCallsFollowTheDeviceOperationsInOrder) {
+    LayerBuilder b;
+    b.set("textureFilename", fixtures().path("quad.tga"))
+        .set("alpha", "0.5")
+        .set("uscroll", "0.25")
+        .set("transparency", "additive");
+    {
+        OutputCapture quiet;
+        b.layer().init();
+    }
+    device_.calls.clear();
+    device_.logDirectCalls = true;
+    b.layer().render();
+    const std::vector<std::string> expected = {
+        "setOrtho2D(-1,1,-1,1)", "setMatrixMode(0)", "loadIdentity()", "disableLighting()",
+        "disableDepthTest()", "disableCulling()", "translate(0,0,0)", "setActiveTextureUnit(0)",
+        "bindTexture(1)", "disableCap(0)", "color4f(0.5,0.5,0.5,1)", "enableBlending()",
+        "setBlendFunc(0,0)", "scale(1,0.75,1)", "rotate(0,0,0,1)", "polygonMode(0,0)", "begin(0)",
+        "texCoord2f(0.25,0)", "vertex2f(-1,1)", "texCoord2f(1.25,0)", "vertex2f(1,1)",
+        "texCoord2f(1.25,1)", "vertex2f(1,-1)", "texCoord2f(0.25,1)", "vertex2f(-1,-1)", "end()",
+        "enableCap(0)",
+    };
+    EXPECT_EQ(device_.calls, expected);
+}
+
+struct NonFiniteCase {
+    const char* param;
+    const char* text;
+    bool reported;  // false: the expression library itself may already give a finite value
+};
+
+const NonFiniteCase kNonFiniteCases[] = {
+    {"motionx", "10^400", true},          {"motiony", "-(10^400)", true},
+    {"sizex", "exp(t*1000)", true},       {"sizey", "0*(10^400)", true},
+    {"angle", "(10^400)-(10^400)", true}, {"alpha", "10^400", true},
+    {"uscroll", "(-8)^0.5", false},       {"vscroll", "exp(t*1000)", true},
+    {"sizey", "(-8)^0.5", false},
+};
+
+// Non-finite expression results never reach the device: each parameter is reported once,
+// naming the definition, the parameter and the time, and drawn as 0.
+TEST_F(LayerRecordingTest, NonFiniteValuesAreReportedOnceAndDrawnAsZero) {
+    for (const NonFiniteCase& c : kNonFiniteCases) {
+        SCOPED_TRACE(std::string(c.param) + " : " + c.text);
+        LayerBuilder b;
+        b.set("textureFilename", fixtures().path("quad.tga")).set("transparency", "additive");
+        for (const char* param : {"alpha", "uscroll", "vscroll", "motionx", "motiony", "sizex", "sizey",
+                                  "angle"}) {
+            b.set(param, std::string(param) == c.param ? c.text : "0.5");
+        }
+        b.layer().setDefinitionName("wild");
+        {
+            OutputCapture quiet;
+            b.layer().init();
+        }
+        device_.logDirectCalls = true;
+        OutputCapture capture;
+        for (float t : {6.5f, 7.0f}) {
+            device_.calls.clear();
+            b.layer().localTime = t;
+            b.layer().render();
+            for (const std::string& line : device_.calls) {
+                EXPECT_EQ(line.find("inf"), std::string::npos) << line;
+                EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+            }
+        }
+        if (!c.reported) continue;
+        const std::string& err = capture.err();
+        const std::string quoted = std::string("\"") + c.param + "\"";
+        EXPECT_NE(err.find("\"wild\""), std::string::npos) << err;
+        EXPECT_NE(err.find(quoted), std::string::npos) << err;
+        EXPECT_NE(err.find("t = 6.500"), std::string::npos) << err;
+        EXPECT_EQ(err.find(quoted, err.find(quoted) + 1), std::string::npos) << "reported twice: " << err;
+        EXPECT_EQ(err.find("t = 7.000"), std::string::npos) << err;
     }
 }
 

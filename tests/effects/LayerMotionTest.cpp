@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Output.h"
+#include "support/OutputCapture.h"
 
 namespace {
 

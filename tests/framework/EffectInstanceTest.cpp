@@ -100,23 +100,6 @@ TEST_F(EffectInstanceTest, SharedEffectSeesEachInstancesTimes) {
     EXPECT_EQ(shared.localTime, 5.0f);  // the last instance to render it wins
 }
 
-TEST_F(EffectInstanceTest, IsAncestorOfFollowsEveryPath) {
-    Effect e;
-    EffectInstance* a = node(&e, 0, 1);
-    EffectInstance* b = node(&e, 0, 1);
-    EffectInstance* c = node(&e, 0, 1);
-    EffectInstance* d = node(&e, 0, 1);
-    a->addChild(b);
-    a->addChild(c);
-    c->addChild(b);
-    b->addChild(d);
-    EXPECT_TRUE(a->isAncestorOf(a));
-    EXPECT_TRUE(a->isAncestorOf(d));
-    EXPECT_TRUE(c->isAncestorOf(d));
-    EXPECT_FALSE(d->isAncestorOf(a));
-    EXPECT_FALSE(b->isAncestorOf(c));
-}
-
 // An effect whose render does nothing that could allocate.
 class CountingEffect : public Effect {
 public:

@@ -8,6 +8,7 @@
 #include "framework/EffectRegistry.h"
 #include "framework/Output.h"
 #include "tests/framework/RecordingEffect.h"
+#include "support/OutputCapture.h"
 
 namespace {
 

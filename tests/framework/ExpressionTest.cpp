@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <unistd.h>
 #include <string>
 
 #include "framework/Expression.h"
 #include "framework/Output.h"
 #include "support/AllocationCounter.h"
+#include "support/OutputCapture.h"
 
 namespace {
 
@@ -81,6 +83,33 @@ TEST(Expression, QuietCompileAndRecompile) {
     EXPECT_EQ(e.eval(2.0f), 6.0f);
     EXPECT_FALSE(e.compileQuiet("(("));  // a failed recompile drops the old expression
     EXPECT_EQ(e.eval(2.0f), 0.0f);
+}
+
+// Texts on which the parser library's optimiser loops forever. Compiling, "optimising" and
+// evaluating them must return, with the value the plain evaluation gives (a watchdog ends
+// the test program if anything hangs).
+TEST(Expression, OptimiserTrapsCompileAndEvaluateWithoutHanging) {
+    const struct {
+        const char* text;
+        float t;
+        float value;
+    } cases[] = {
+        {"(1e-320^-t)", 1, INFINITY},            // what the audit found in a layer's angle
+        {"(1e-320^-t)", 0, 1.0f},
+        {"2*(1e-310^(-t*2))+1", 0, 3.0f},
+        {"if(t<0,1e-320^-t,t)", 2, 2.0f},
+    };
+    alarm(20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Expression e;
+        OutputCapture capture;
+        ASSERT_TRUE(e.compile(c.text, "def", "angle"));
+        e.optimize();
+        EXPECT_EQ(e.eval(c.t), c.value);
+        EXPECT_EQ(capture.err(), "");
+    }
+    alarm(0);
 }
 
 TEST(Expression, EvalDoesNotAllocate) {

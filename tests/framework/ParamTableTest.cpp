@@ -5,6 +5,7 @@
 #include "framework/Effect.h"
 #include "framework/Output.h"
 #include "framework/ParamTable.h"
+#include "support/OutputCapture.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "framework/Output.h"
 #include "framework/ScriptTokenizer.h"
 #include "tests/framework/RecordingEffect.h"
+#include "support/OutputCapture.h"
 
 namespace {
 
@@ -142,6 +144,84 @@ TEST(ConsoleKey, ReadsOneKeyFromATerminalAndRestoresItsSettings) {
         close(terminal);
         close(master);
     }
+}
+
+// A stop signal during the wait ends it and the program with status 1, the terminal
+// restored and the trace written so far flushed; without one, a key ends the wait and the
+// program's own signal handling is back as it was.
+TEST(ConsoleKey, AStopSignalEndsTheWaitAndTheProgramWithStatusOne) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        int master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+        termios before{};
+        ASSERT_EQ(tcgetattr(terminal, &before), 0);
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            alarm(10);  // watchdog: a wait the signal does not end
+            // Like the program's own handler, which only notes the request (and restarts
+            // an interrupted read).
+            std::signal(sig, [](int) {});
+            Output::trace("before the wait\n");
+            ConsoleKey::waitForKey(terminal);
+            _exit(2);  // the wait returned instead of ending the program
+        }
+        close(out[1]);
+        termios now{};
+        for (int i = 0; i < 5000 && tcgetattr(terminal, &now) == 0 && (now.c_lflag & ICANON); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(now.c_lflag & ICANON) << "the wait never began";
+        kill(child, sig);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "2: the wait returned";
+        std::string trace;
+        char buffer[256];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) trace.append(buffer, static_cast<std::size_t>(n));
+        EXPECT_EQ(trace, "before the wait\n");
+        termios after{};
+        ASSERT_EQ(tcgetattr(terminal, &after), 0);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        close(out[0]);
+        close(terminal);
+        close(master);
+    }
+
+    // A key ends the wait; the handler the program had is in place again.
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    static volatile std::sig_atomic_t seen = 0;
+    auto previous = std::signal(SIGHUP, [](int) { seen = 1; });
+    std::thread typist([&] {
+        termios now{};
+        while (tcgetattr(terminal, &now) == 0 && (now.c_lflag & ICANON))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(write(master, "k", 1), 1);
+    });
+    alarm(10);
+    EXPECT_TRUE(ConsoleKey::waitForKey(terminal));
+    alarm(0);
+    typist.join();
+    raise(SIGHUP);
+    EXPECT_EQ(seen, 1);
+    std::signal(SIGHUP, previous);
+    close(terminal);
+    close(master);
 }
 
 TEST(ConsoleKey, DoesNotWaitInABackgroundJob) {

@@ -12,6 +12,7 @@
 
 #include "framework/Expression.h"
 #include "framework/Output.h"
+#include "tests/support/OutputCapture.h"
 
 namespace {
 

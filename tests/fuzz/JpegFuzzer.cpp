@@ -5,6 +5,7 @@
 #include "framework/Output.h"
 #include "render/JpegImageLoader.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/OutputCapture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::InWorkFolder here;

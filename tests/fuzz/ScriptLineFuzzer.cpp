@@ -11,6 +11,7 @@
 #include "framework/Output.h"
 #include "framework/ScriptTokenizer.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/OutputCapture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string line(reinterpret_cast<const char*>(data), size);

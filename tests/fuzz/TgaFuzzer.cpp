@@ -9,6 +9,7 @@
 #include "render/Texture.h"
 #include "render/TextureManager.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/OutputCapture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     OutputCapture quiet;

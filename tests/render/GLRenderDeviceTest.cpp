@@ -17,6 +17,7 @@
 #include "render/GLRenderDevice.h"
 #include "render/GlExtensions.h"
 #include "tests/support/HeadlessGL.h"
+#include "support/OutputCapture.h"
 
 namespace {
 
@@ -471,6 +472,62 @@ TEST_F(GLRenderDeviceTest, TexturedQuadShowsTexelsInByteOrder) {
     EXPECT_EQ(gl().readPixel(3 * w / 4, h / 4), (Px{0, 255, 0, 255}));
     EXPECT_EQ(gl().readPixel(w / 4, 3 * h / 4), (Px{0, 0, 255, 255}));
     EXPECT_EQ(gl().readPixel(3 * w / 4, 3 * h / 4), (Px{255, 255, 0, 255}));
+}
+
+// The direct GL calls: the code tables, codes outside them, and texture release.
+TEST_F(GLRenderDeviceTest, DirectCallsReachGlAndOutOfTableCodesDoNothing) {
+    GLRenderDevice device;
+    glEnable(GL_COLOR_MATERIAL);
+    device.disableCap(kCapColorMaterial);
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+    device.enableCap(kCapColorMaterial);
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
+    device.disableCap(1);
+    device.disableCap(-1);
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
+
+    device.color4f(0.25f, 0.5f, 0.75f, 1.0f);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(std::vector<float>(colour, colour + 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+    device.color3f(1.0f, 0.0f, 0.5f);
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(std::vector<float>(colour, colour + 4), (std::vector<float>{1.0f, 0.0f, 0.5f, 1.0f}));
+
+    GLint modes[2] = {0, 0};  // front, back
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    device.polygonMode(kFaceFrontAndBack, 1);  // not a fill code: nothing
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    EXPECT_EQ(modes[0], GL_LINE);
+    device.polygonMode(kFaceFrontAndBack, kPolygonFill);
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    EXPECT_EQ(modes[0], GL_FILL);
+    EXPECT_EQ(modes[1], GL_FILL);
+
+    device.begin(1);  // not a primitive code: no begin, so the end below is an error
+    device.end();
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_OPERATION));
+    device.begin(kQuads);
+    device.texCoord2f(0, 0);
+    device.vertex2f(0, 0);
+    device.end();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    EXPECT_EQ(device.maxTextureSize(), getInt(GL_MAX_TEXTURE_SIZE));
+    const std::uint8_t pixel[4] = {1, 2, 3, 4};
+    const unsigned name = device.createTexture(1, 1, pixel, 0, kFilterLinear);
+    EXPECT_TRUE(glIsTexture(name));
+    device.deleteTexture(name);
+    EXPECT_FALSE(glIsTexture(name));
+    device.deleteTexture(0);
+    device.deleteTexture(name);  // already gone: GL ignores it
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(GLRenderDeviceNoContext, MaxTextureSizeIsUnknownWithoutAContext) {
+    ASSERT_EQ(glGetString(GL_VERSION), nullptr);
+    GLRenderDevice device;
+    EXPECT_EQ(device.maxTextureSize(), 0);
 }
 
 class GLRenderDeviceDrawTest : public HeadlessGLTest {

@@ -10,6 +10,7 @@
 #include "framework/Output.h"
 #include "render/ImageFixtures.h"
 #include "render/ImageLoaderRegistry.h"
+#include "support/OutputCapture.h"
 
 using fixtures::cat;
 using fixtures::tgaHeader;

@@ -11,6 +11,7 @@
 #include "framework/Output.h"
 #include "render/ImageFixtures.h"
 #include "render/JpegImageLoader.h"
+#include "support/OutputCapture.h"
 
 using fixtures::Bytes;
 

@@ -11,6 +11,7 @@
 #include "render/ImageFixtures.h"
 #include "render/TextureManager.h"
 #include "support/RecordingDevice.h"
+#include "support/OutputCapture.h"
 
 using fixtures::Bytes;
 using fixtures::cat;

@@ -12,6 +12,7 @@
 #include "render/ImageFixtures.h"
 #include "render/Load_TGA.h"
 #include "render/TgaImageLoader.h"
+#include "support/OutputCapture.h"
 
 using fixtures::Bytes;
 using fixtures::cat;

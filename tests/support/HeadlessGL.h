@@ -1,7 +1,8 @@
 #pragma once
-// Headless OpenGL for tests: an EGL surfaceless display, a compatibility-profile desktop GL
-// context made current without any window surface, and an off-screen framebuffer object
-// (RGBA8 colour + 24-bit depth) of the requested size, bound and covered by the viewport.
+// Headless OpenGL for tests: the off-screen render target of render/ (an EGL surfaceless
+// display, a compatibility-profile desktop GL context made current without any window
+// surface, and a framebuffer object, RGBA8 colour + 24-bit depth, of the requested size,
+// bound and covered by the viewport), with a whole-frame read into a vector.
 //
 // Use it either directly:
 //
@@ -32,44 +33,15 @@
 #include <vector>
 
 #include "render/GLRenderDevice.h"
+#include "render/OffscreenTarget.h"
 
-class HeadlessGL {
+class HeadlessGL : public OffscreenTarget {
 public:
-    // Creates the display, context and framebuffer; width and height in pixels (>= 1).
-    explicit HeadlessGL(int width = 64, int height = 48);
-    ~HeadlessGL();
-    HeadlessGL(const HeadlessGL&) = delete;
-    HeadlessGL& operator=(const HeadlessGL&) = delete;
+    using OffscreenTarget::OffscreenTarget;
+    using OffscreenTarget::readPixels;
 
-    bool ok() const { return ok_; }                      // true when the context is current
-    const std::string& error() const { return error_; }  // why ok() is false
-    int width() const { return width_; }
-    int height() const { return height_; }
-
-    // Makes this context current again and rebinds its framebuffer (after release()).
-    bool makeCurrent();
-    // Leaves the thread with no current context (the context itself is kept).
-    void release();
-    // Rebinds the off-screen framebuffer and resets the viewport to cover it.
-    void bindFramebuffer();
-
-    // RGBA bytes of one pixel; row 0 is the bottom. Out-of-range: {0, 0, 0, 0}.
-    std::array<std::uint8_t, 4> readPixel(int x, int y) const;
     // All pixels, RGBA bytes, bottom row first, width*height*4 bytes (empty if !ok()).
     std::vector<std::uint8_t> readPixels() const;
-
-private:
-    void fail(const std::string& why);
-
-    int width_;
-    int height_;
-    bool ok_ = false;
-    std::string error_;
-    void* display_ = nullptr;  // EGLDisplay
-    void* context_ = nullptr;  // EGLContext
-    unsigned framebuffer_ = 0;
-    unsigned colorBuffer_ = 0;
-    unsigned depthBuffer_ = 0;
 };
 
 // gtest fixture: a fresh headless context per test; the test is skipped when none can be made.

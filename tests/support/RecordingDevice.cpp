@@ -114,13 +114,40 @@ void RecordingDevice::drawTriangles(int vertexCount) { record("drawTriangles(%d)
 void RecordingDevice::drawIndexedTriangles() { record("drawIndexedTriangles()"); }
 void RecordingDevice::reservedTail() { record("reservedTail()"); }
 
-// ---- Direct GL calls: the live mode's overlay ----
-void RecordingDevice::pushAttrib(int mask) { record("pushAttrib(%d)", mask); }
-void RecordingDevice::popAttrib() { record("popAttrib()"); }
-void RecordingDevice::pushClientAttrib(int mask) { record("pushClientAttrib(%d)", mask); }
-void RecordingDevice::popClientAttrib() { record("popClientAttrib()"); }
-void RecordingDevice::color3f(float red, float green, float blue) {
-    record("color3f(%g,%g,%g)", red, green, blue);
-}
-void RecordingDevice::rasterPos2f(float x, float y) { record("rasterPos2f(%g,%g)", x, y); }
+// ---- Direct GL calls ----
+
 void RecordingDevice::deleteTexture(unsigned name) { record("deleteTexture(%u)", name); }
+int RecordingDevice::maxTextureSize() { return maxTextureSizeValue; }
+
+void RecordingDevice::recordDirect(const char* format, ...) {
+    if (!logDirectCalls) return;
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    calls.emplace_back(line);
+}
+
+void RecordingDevice::enableCap(int capability) { recordDirect("enableCap(%d)", capability); }
+void RecordingDevice::disableCap(int capability) { recordDirect("disableCap(%d)", capability); }
+void RecordingDevice::color3f(float red, float green, float blue) {
+    recordDirect("color3f(%g,%g,%g)", red, green, blue);
+}
+void RecordingDevice::color4f(float red, float green, float blue, float alpha) {
+    recordDirect("color4f(%g,%g,%g,%g)", red, green, blue, alpha);
+}
+void RecordingDevice::polygonMode(int face, int mode) {
+    recordDirect("polygonMode(%d,%d)", face, mode);
+}
+void RecordingDevice::begin(int primitive) { recordDirect("begin(%d)", primitive); }
+void RecordingDevice::end() { recordDirect("end()"); }
+void RecordingDevice::texCoord2f(float s, float t) { recordDirect("texCoord2f(%g,%g)", s, t); }
+void RecordingDevice::vertex2f(float x, float y) { recordDirect("vertex2f(%g,%g)", x, y); }
+
+// ---- Direct GL calls: the live mode's overlay ----
+void RecordingDevice::pushAttrib(int mask) { recordDirect("pushAttrib(%d)", mask); }
+void RecordingDevice::popAttrib() { recordDirect("popAttrib()"); }
+void RecordingDevice::pushClientAttrib(int mask) { recordDirect("pushClientAttrib(%d)", mask); }
+void RecordingDevice::popClientAttrib() { recordDirect("popClientAttrib()"); }
+void RecordingDevice::rasterPos2f(float x, float y) { recordDirect("rasterPos2f(%g,%g)", x, y); }

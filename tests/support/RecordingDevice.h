@@ -14,7 +14,14 @@
 //     setIndexPointer(36,4)          (count, type)
 //     drawTriangles(6)               drawIndexedTriangles()    loadIdentity()
 //
-// createTexture returns increasing names starting at 1 and keeps a copy of the pixels.
+// createTexture returns increasing names starting at 1 and keeps a copy of the pixels;
+// deleteTexture is logged as "deleteTexture(3)". maxTextureSize is a query and is not logged:
+// it returns maxTextureSizeValue (0, "cannot tell", unless a test sets it).
+//
+// The direct GL calls (the block at the end of RenderDevice: "begin(0)", "color4f(1,1,1,1)",
+// "vertex2f(-1,1)", "enableCap(0)", ...) are logged, in order with the device operations,
+// only while logDirectCalls is set; by default they are left out so that a test listing an
+// effect's device operations sees only those.
 
 #include "render/RenderDevice.h"
 
@@ -39,6 +46,8 @@ public:
     const void* normalPointer = nullptr;
     const void* texCoordPointer = nullptr;
     const void* indexPointer = nullptr;
+    bool logDirectCalls = false;            // log the direct GL calls too
+    int maxTextureSizeValue = 0;            // what maxTextureSize() answers
 
     void clear() { calls.clear(); }
     // Number of recorded lines that start with prefix (e.g. "bindTexture(").
@@ -92,16 +101,28 @@ public:
     void drawIndexedTriangles() override;
     void reservedTail() override;
 
+    // ---- Direct GL calls ----
+    void deleteTexture(unsigned name) override;
+    int maxTextureSize() override;
+    void enableCap(int capability) override;
+    void disableCap(int capability) override;
+    void color3f(float red, float green, float blue) override;
+    void color4f(float red, float green, float blue, float alpha) override;
+    void polygonMode(int face, int mode) override;
+    void begin(int primitive) override;
+    void end() override;
+    void texCoord2f(float s, float t) override;
+    void vertex2f(float x, float y) override;
+
     // ---- Direct GL calls: the live mode's overlay ----
     void pushAttrib(int mask) override;
     void popAttrib() override;
     void pushClientAttrib(int mask) override;
     void popClientAttrib() override;
-    void color3f(float red, float green, float blue) override;
     void rasterPos2f(float x, float y) override;
-    void deleteTexture(unsigned name) override;
 
 private:
     void record(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void recordDirect(const char* format, ...) __attribute__((format(printf, 2, 3)));
     unsigned nextTexture_ = 1;
 };

@@ -1,0 +1,331 @@
+#include "audio/TrackDecoder.h"
+
+#include <SDL.h>
+#include <mpg123.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// ---- reading the file ----
+
+bool readFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = "cannot open " + path;
+        return false;
+    }
+    // Only a regular file of sane size: a directory or a device opens fine but has no
+    // meaningful (or no finite) size.
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > TrackDecoder::kMaxFileBytes) {
+        std::fclose(file);
+        error = path + " is not a regular file of at most 256 MiB";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    const std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
+    const bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    bytes.resize(got);  // the file may have shrunk since fstat
+    if (readError) error = "cannot read " + path;
+    return !readError;
+}
+
+// ---- the file image as libmpg123's input ----
+
+struct MemoryInput {
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t position;
+};
+
+ssize_t readInput(void* handle, void* buffer, std::size_t n) {
+    auto* in = static_cast<MemoryInput*>(handle);
+    n = std::min(n, in->size - in->position);
+    std::memcpy(buffer, in->data + in->position, n);
+    in->position += n;
+    return static_cast<ssize_t>(n);
+}
+
+off_t seekInput(void* handle, off_t offset, int whence) {
+    auto* in = static_cast<MemoryInput*>(handle);
+    const off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off_t>(in->position)
+                                                                     : static_cast<off_t>(in->size);
+    const off_t to = base + offset;
+    if (to < 0 || to > static_cast<off_t>(in->size)) return -1;
+    in->position = static_cast<std::size_t>(to);
+    return to;
+}
+
+// libmpg123 needs one global initialisation before the first handle (a no-op on recent
+// versions, required on old ones).
+bool initLibrary() {
+    static std::once_flag once;
+    static bool ok = false;
+    std::call_once(once, [] { ok = mpg123_init() == MPG123_OK; });
+    return ok;
+}
+
+struct Handle {
+    mpg123_handle* mh = nullptr;
+    ~Handle() {
+        if (mh) {
+            mpg123_close(mh);
+            mpg123_delete(mh);
+        }
+    }
+};
+
+struct Converter {
+    SDL_AudioStream* stream = nullptr;
+    ~Converter() {
+        if (stream) SDL_FreeAudioStream(stream);
+    }
+};
+
+// ---- MPEG audio frame headers ----
+
+// The size in bytes of the MPEG audio frame whose 4-byte header is at p, or 0 when p holds
+// no valid header or the frame has no fixed size (free format).
+std::size_t frameSize(const unsigned char* p) {
+    if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return 0;
+    const int version = (p[1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+    const int layer = (p[1] >> 1) & 3;    // 3: I, 2: II, 1: III
+    const int bitrateIndex = p[2] >> 4;
+    const int rateIndex = (p[2] >> 2) & 3;
+    const int padding = (p[2] >> 1) & 1;
+    if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return 0;
+    static const int kBitrates[5][15] = {
+        {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // MPEG-1 I
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // MPEG-1 II
+        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},      // MPEG-1 III
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // MPEG-2 I
+        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},          // MPEG-2 II, III
+    };
+    static const int kRates[3] = {44100, 48000, 32000};
+    const bool mpeg1 = version == 3;
+    const int table = mpeg1 ? 3 - layer : (layer == 3 ? 3 : 4);
+    const long bitrate = kBitrates[table][bitrateIndex] * 1000L;
+    const long rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    if (layer == 3) return static_cast<std::size_t>((12 * bitrate / rate + padding) * 4);
+    const long perFrame = (layer == 1 && !mpeg1) ? 72 : 144;
+    return static_cast<std::size_t>(perFrame * bitrate / rate + padding);
+}
+
+// True when the n bytes at p (n >= 1) begin like an MPEG audio frame header.
+bool startsLikeFrameHeader(const unsigned char* p, std::size_t n) {
+    if (p[0] != 0xFF) return false;
+    if (n < 2) return true;
+    if ((p[1] & 0xE0) != 0xE0 || ((p[1] >> 3) & 3) == 1 || ((p[1] >> 1) & 3) == 0) return false;
+    return n < 3 || ((p[2] >> 4) != 15 && ((p[2] >> 2) & 3) != 3);
+}
+
+// After a scan: whether the file ends inside a frame. The scan counts whole frames only;
+// walking the headers on from the last frame it indexed to the last one it counted shows
+// what follows them: a frame that begins but does not fit means the file was cut. Tags or
+// padding after the audio do not begin like a frame. False when the walk cannot tell.
+bool endsInsideAFrame(mpg123_handle* mh, const std::vector<unsigned char>& bytes) {
+    off_t* offsets = nullptr;
+    off_t step = 0;
+    std::size_t fill = 0;
+    const off_t frames = mpg123_framelength(mh);
+    if (mpg123_index(mh, &offsets, &step, &fill) != MPG123_OK || fill == 0 || step <= 0 || frames <= 0) return false;
+    const off_t first = static_cast<off_t>(fill - 1) * step;
+    if (first >= frames || offsets[fill - 1] < 0) return false;
+    std::size_t at = static_cast<std::size_t>(offsets[fill - 1]);
+    const std::size_t size = bytes.size();
+    for (off_t frame = first; frame < frames; ++frame) {
+        if (at + 4 > size) return false;
+        const std::size_t n = frameSize(bytes.data() + at);
+        if (n == 0) return false;  // not where a counted frame should be: cannot tell
+        if (at + n > size) return true;
+        at += n;
+    }
+    if (at >= size) return false;
+    const std::size_t left = size - at;
+    if (!startsLikeFrameHeader(bytes.data() + at, left)) return false;
+    return left < 4 || frameSize(bytes.data() + at) == 0 || at + frameSize(bytes.data() + at) > size;
+}
+
+}  // namespace
+
+TrackDecoder::TrackDecoder(std::string path, int rate, int channels)
+    : path_(std::move(path)), rate_(rate), channels_(channels) {
+    thread_ = std::thread(&TrackDecoder::run, this);
+}
+
+TrackDecoder::~TrackDecoder() {
+    cancel_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+const TrackDecoder::Start& TrackDecoder::waitForStart() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return startReady_; });
+    return start_;
+}
+
+void TrackDecoder::waitUntilFinished() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return finished_; });
+}
+
+void TrackDecoder::publishStart() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (startReady_) return;
+    startReady_ = true;
+    changed_.notify_all();
+}
+
+void TrackDecoder::run() {
+    struct Finally {
+        TrackDecoder* self;
+        ~Finally() {
+            self->publishStart();  // a failure or a short track starts the show too
+            std::lock_guard<std::mutex> lock(self->mutex_);
+            self->finished_ = true;
+            self->changed_.notify_all();
+        }
+    } finally{this};
+    Start& start = start_;  // written here only until publishStart()
+
+    std::vector<unsigned char> bytes;
+    if (!readFile(path_, bytes, start.error)) return;
+    if (bytes.empty()) {
+        start.error = "empty file";
+        return;
+    }
+    if (rate_ <= 0 || channels_ < 1 || channels_ > 2 || !initLibrary()) {
+        start.error = "no decoder for this output";
+        return;
+    }
+    int err = MPG123_OK;
+    Handle h;
+    h.mh = mpg123_new(nullptr, &err);
+    if (!h.mh) {
+        start.error = std::string("cannot create decoder: ") + mpg123_plain_strerror(err);
+        return;
+    }
+    mpg123_param(h.mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    // 16-bit output at whatever rate and channel count the file has.
+    mpg123_format_none(h.mh);
+    const long* rates = nullptr;
+    std::size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (std::size_t i = 0; i < rateCount; ++i)
+        mpg123_format(h.mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    MemoryInput input{bytes.data(), bytes.size(), 0};
+    if (mpg123_replace_reader_handle(h.mh, &readInput, &seekInput, nullptr) != MPG123_OK ||
+        mpg123_open_handle(h.mh, &input) != MPG123_OK) {
+        start.error = mpg123_strerror(h.mh);
+        return;
+    }
+    long fileRate = 0;
+    int fileChannels = 0, encoding = 0;
+    if (mpg123_getformat(h.mh, &fileRate, &fileChannels, &encoding) != MPG123_OK || fileRate <= 0 ||
+        (fileChannels != 1 && fileChannels != 2)) {
+        start.error = "no MPEG audio frames found";
+        return;
+    }
+    // A LAME header announces the length the encoder wrote; the scan counts the whole
+    // frames really there.
+    long encoderDelay = -1;
+    double unused = 0;
+    mpg123_getstate(h.mh, MPG123_ENC_DELAY, &encoderDelay, &unused);
+    const off_t announced = encoderDelay >= 0 ? mpg123_length(h.mh) : -1;
+    if (mpg123_scan(h.mh) != MPG123_OK) {
+        start.error = std::string("cannot scan: ") + mpg123_strerror(h.mh);
+        return;
+    }
+    const off_t frames = mpg123_length(h.mh);
+    if (frames <= 0) {
+        start.error = "no MPEG audio frames found";
+        return;
+    }
+    start.fileFrames = frames;
+    start.fileRate = static_cast<int>(fileRate);
+    start.fileChannels = fileChannels;
+    start.endedEarly = (announced > frames) || endsInsideAFrame(h.mh, bytes);
+
+    // The output length: the same frames, or as many at the output rate.
+    const bool convert = fileRate != rate_ || fileChannels != channels_;
+    const double outFrames = static_cast<double>(frames) * rate_ / static_cast<double>(fileRate);
+    const std::int64_t expected = static_cast<std::int64_t>(std::ceil(outFrames));
+    // Room for what the resampler or a frame the scan missed may add.
+    const std::int64_t capacity = expected + rate_ / 10 + 4608;
+    auto track = std::make_shared<TrackBuffer>(rate_, channels_, capacity, expected);
+    if (!track->valid()) {
+        start.error = "out of memory for the decoded track";
+        return;
+    }
+    Converter converter;
+    if (convert) {
+        converter.stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(fileChannels), static_cast<int>(fileRate),
+                                              AUDIO_S16SYS, static_cast<Uint8>(channels_), rate_);
+        if (!converter.stream) {
+            start.error = std::string("cannot convert: ") + SDL_GetError();
+            return;
+        }
+    }
+    start.track = track;
+    start.ok = true;
+
+    const std::int64_t startFrames = static_cast<std::int64_t>(kStartSeconds * rate_);
+    const std::size_t outFrameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(channels_);
+    std::vector<unsigned char> chunk(convert ? std::size_t(1) << 16 : 0);
+    // Moves what the resampler has ready into the track.
+    auto drain = [&] {
+        for (;;) {
+            const std::int64_t room = track->roomFrames();
+            if (room <= 0) return;
+            const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(room, 1 << 16)) * outFrameBytes;
+            const int got = SDL_AudioStreamGet(converter.stream, track->writePointer(), static_cast<int>(want));
+            if (got <= 0) return;
+            track->commit(got / static_cast<int>(outFrameBytes));
+        }
+    };
+    for (;;) {
+        if (cancel_) break;
+        std::size_t done = 0;
+        int rc;
+        if (!convert) {
+            // Straight into the track: 64 Ki frames (about 1.5 s) at a time.
+            const std::int64_t room = track->roomFrames();
+            if (room <= 0) break;
+            const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(room, 1 << 16)) * outFrameBytes;
+            rc = mpg123_read(h.mh, reinterpret_cast<unsigned char*>(track->writePointer()), want, &done);
+            track->commit(static_cast<std::int64_t>(done / outFrameBytes));
+        } else {
+            rc = mpg123_read(h.mh, chunk.data(), chunk.size(), &done);
+            if (done > 0 && SDL_AudioStreamPut(converter.stream, chunk.data(), static_cast<int>(done)) != 0) break;
+            drain();
+        }
+        if (track->decodedFrames() >= startFrames) publishStart();
+        if (rc == MPG123_OK) continue;
+        if (rc == MPG123_NEW_FORMAT) {
+            // Announced once at the start; a different format midway ends the track.
+            long r = 0;
+            int c = 0, e = 0;
+            mpg123_getformat(h.mh, &r, &c, &e);
+            if (r == fileRate && c == fileChannels) continue;
+        }
+        // The end, a format change midway (the track ends there) or a decoder error (the
+        // track is what decoded before it).
+        break;
+    }
+    if (convert && !cancel_ && SDL_AudioStreamFlush(converter.stream) == 0) drain();
+    track->finish();
+    if (track->decodedFrames() == 0 && !cancel_) {
+        start.track.reset();
+        start.ok = false;
+        start.error = "no audio decoded";
+    }
+    // The thread's end publishes the start when the track was shorter than its first part.
+}
