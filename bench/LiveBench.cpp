@@ -3,7 +3,8 @@
 // - BM_SeekToEnd: a seek from anywhere to 170 s: the frames 0..170 s replayed at 60 fps on the
 //   device that draws nothing, then the next fresh copy loaded;
 // - BM_ReplayToEnd: the replay alone (what the picture waits for);
-// - BM_HundredReloads: resident memory before and after a hundred reloads (counters in MB).
+// - BM_HundredReloads: resident memory at the start and after each of three hundred reloads
+//   (counters in MB).
 
 #include <benchmark/benchmark.h>
 
@@ -113,20 +114,24 @@ void BM_HundredReloads(benchmark::State& state) {
     OutputCapture quiet;
     LiveSession session;
     session.start();
-    session.reload(10.0);  // one round first: buffers every reload reuses are in place
     quiet.clear();
-    double before = 0, after = 0;
+    // Three hundreds in a row: memory that grows with every reload grows in each of them;
+    // what the allocator and the GL driver keep after the first ones shows in the first only.
+    double rss[4] = {0, 0, 0, 0};
     for (auto _ : state) {
-        before = residentMegabytes();
-        for (int i = 0; i < 100; ++i) {
-            if (!session.reload(10.0 + i * 0.1)) return state.SkipWithError("a reload failed");
-            quiet.clear();
+        rss[0] = residentMegabytes();
+        for (int round = 1; round <= 3; ++round) {
+            for (int i = 0; i < 100; ++i) {
+                if (!session.reload(10.0 + i * 0.1)) return state.SkipWithError("a reload failed");
+                quiet.clear();
+            }
+            rss[round] = residentMegabytes();
         }
-        after = residentMegabytes();
     }
-    state.counters["rss_before_MB"] = before;
-    state.counters["rss_after_MB"] = after;
-    state.counters["growth_MB"] = after - before;
+    state.counters["rss_start_MB"] = rss[0];
+    state.counters["rss_100_MB"] = rss[1];
+    state.counters["rss_200_MB"] = rss[2];
+    state.counters["rss_300_MB"] = rss[3];
 }
 BENCHMARK(BM_HundredReloads)->Unit(benchmark::kMillisecond)->Iterations(1);
 
