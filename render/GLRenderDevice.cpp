@@ -16,11 +16,6 @@ const GLenum kBlendFactors[] = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA};
 const GLenum kDataTypes[] = {GL_FLOAT, GL_DOUBLE, GL_INT, GL_SHORT, GL_UNSIGNED_INT};
 const GLenum kTexGenModes[] = {GL_SPHERE_MAP, GL_EYE_LINEAR, GL_OBJECT_LINEAR};
 const GLenum kTextureEnvModes[] = {GL_ADD, GL_MODULATE, GL_REPLACE};
-// Tables of the direct GL calls.
-const GLenum kCapabilities[] = {GL_COLOR_MATERIAL};
-const GLenum kPrimitives[] = {GL_QUADS};
-const GLenum kPolygonFaces[] = {GL_FRONT_AND_BACK};
-const GLenum kPolygonFills[] = {GL_FILL};
 
 // Looks code up in table; false (and *out untouched) when the code is outside it.
 template <std::size_t N>
@@ -269,7 +264,98 @@ void GLRenderDevice::drawIndexedTriangles() {
     glDrawElements(GL_TRIANGLES, indexCount_, indexType_, indexPointer_);
 }
 
-// ---- Direct GL calls ----
+// ---- Direct GL calls (mesh, particle and camera drawing) ----------------------------------
+// Plain GL calls: none of them reads or writes the capability record.
+
+namespace {
+const GLenum kCapabilities[] = {GL_COLOR_MATERIAL, GL_BLEND, GL_LIGHT0, GL_POINT_SPRITE_ARB};
+const GLenum kMaterialParams[] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_SHININESS};
+const GLenum kTexEnvTargets[] = {GL_TEXTURE_ENV, GL_POINT_SPRITE_ARB};
+const GLenum kTexEnvParams[] = {GL_TEXTURE_ENV_MODE, GL_COORD_REPLACE_ARB};
+const GLenum kPointParams[] = {GL_POINT_DISTANCE_ATTENUATION_ARB};
+const GLenum kPrimitives[] = {GL_QUADS, GL_POINTS};
+}  // namespace
+
+void GLRenderDevice::enableCap(int cap) {
+    GLenum glCap;
+    if (lookUp(kCapabilities, cap, &glCap)) glEnable(glCap);
+}
+
+void GLRenderDevice::disableCap(int cap) {
+    GLenum glCap;
+    if (lookUp(kCapabilities, cap, &glCap)) glDisable(glCap);
+}
+
+void GLRenderDevice::blendFunc(int source, int destination) {
+    GLenum glSource, glDestination;
+    if (!lookUp(kBlendFactors, source, &glSource) ||
+        !lookUp(kBlendFactors, destination, &glDestination))
+        return;
+    glBlendFunc(glSource, glDestination);
+}
+
+void GLRenderDevice::materialfv(int param, const float* values) {
+    GLenum glParam;
+    if (!values || !lookUp(kMaterialParams, param, &glParam)) return;
+    glMaterialfv(GL_FRONT_AND_BACK, glParam, values);
+}
+
+void GLRenderDevice::materialf(int param, float value) {
+    GLenum glParam;
+    if (lookUp(kMaterialParams, param, &glParam)) glMaterialf(GL_FRONT_AND_BACK, glParam, value);
+}
+
+void GLRenderDevice::color3f(float r, float g, float b) { glColor3f(r, g, b); }
+
+void GLRenderDevice::color3fv(const float* rgb) {
+    if (rgb) glColor3fv(rgb);
+}
+
+void GLRenderDevice::texEnvi(int target, int param, int value) {
+    GLenum glTarget, glParam;
+    if (!lookUp(kTexEnvTargets, target, &glTarget) || !lookUp(kTexEnvParams, param, &glParam))
+        return;
+    GLint glValue;
+    if (param == kTexEnvModeParam) {
+        GLenum mode;
+        if (!lookUp(kTextureEnvModes, value, &mode)) return;
+        glValue = static_cast<GLint>(mode);
+    } else {
+        glValue = value ? GL_TRUE : GL_FALSE;
+    }
+    glTexEnvi(glTarget, glParam, glValue);
+}
+
+void GLRenderDevice::depthMask(bool on) { glDepthMask(on ? GL_TRUE : GL_FALSE); }
+
+void GLRenderDevice::pointSize(float size) { glPointSize(size); }
+
+void GLRenderDevice::pointParameterfv(int param, const float* values) {
+    GLenum glParam;
+    if (!values || !lookUp(kPointParams, param, &glParam)) return;
+    if (glext::glPointParameterfvARB) glext::glPointParameterfvARB(glParam, values);
+}
+
+void GLRenderDevice::begin(int primitive) {
+    GLenum glPrimitive;
+    if (lookUp(kPrimitives, primitive, &glPrimitive)) glBegin(glPrimitive);
+}
+
+void GLRenderDevice::end() { glEnd(); }
+
+void GLRenderDevice::vertex3f(float x, float y, float z) { glVertex3f(x, y, z); }
+
+void GLRenderDevice::lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY,
+                            float centerZ, float upX, float upY, float upZ) {
+    gluLookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
+}
+
+// Layer and bar drawing, and releasing textures.
+
+namespace {
+const GLenum kPolygonFaces[] = {GL_FRONT_AND_BACK};
+const GLenum kPolygonFills[] = {GL_FILL};
+}  // namespace
 
 void GLRenderDevice::deleteTexture(unsigned name) {
     if (name == 0) return;
@@ -284,20 +370,7 @@ int GLRenderDevice::maxTextureSize() {
     return size;
 }
 
-void GLRenderDevice::enableCap(int capability) {
-    GLenum glCap;
-    if (lookUp(kCapabilities, capability, &glCap)) glEnable(glCap);
-}
-
-void GLRenderDevice::disableCap(int capability) {
-    GLenum glCap;
-    if (lookUp(kCapabilities, capability, &glCap)) glDisable(glCap);
-}
-
-void GLRenderDevice::color3f(float red, float green, float blue) { glColor3f(red, green, blue); }
-void GLRenderDevice::color4f(float red, float green, float blue, float alpha) {
-    glColor4f(red, green, blue, alpha);
-}
+void GLRenderDevice::color4f(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
 
 void GLRenderDevice::polygonMode(int face, int mode) {
     GLenum glFace, glMode;
@@ -305,12 +378,6 @@ void GLRenderDevice::polygonMode(int face, int mode) {
         glPolygonMode(glFace, glMode);
 }
 
-void GLRenderDevice::begin(int primitive) {
-    GLenum glPrimitive;
-    if (lookUp(kPrimitives, primitive, &glPrimitive)) glBegin(glPrimitive);
-}
-
-void GLRenderDevice::end() { glEnd(); }
 void GLRenderDevice::texCoord2f(float s, float t) { glTexCoord2f(s, t); }
 void GLRenderDevice::vertex2f(float x, float y) { glVertex2f(x, y); }
 

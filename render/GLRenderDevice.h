@@ -70,16 +70,27 @@ public:
     void drawIndexedTriangles() override;
     void reservedTail() override;
 
-    // ---- Direct GL calls ----
-    void deleteTexture(unsigned name) override;
-    int maxTextureSize() override;
-    void enableCap(int capability) override;
-    void disableCap(int capability) override;
-    void color3f(float red, float green, float blue) override;
-    void color4f(float red, float green, float blue, float alpha) override;
-    void polygonMode(int face, int mode) override;
+    // Direct GL calls (mesh, particle and camera drawing).
+    void enableCap(int cap) override;
+    void disableCap(int cap) override;
+    void blendFunc(int source, int destination) override;
+    void materialfv(int param, const float* values) override;
+    void materialf(int param, float value) override;
+    void color3f(float r, float g, float b) override;
+    void color3fv(const float* rgb) override;
+    void texEnvi(int target, int param, int value) override;
+    void depthMask(bool on) override;
+    void pointSize(float size) override;
+    void pointParameterfv(int param, const float* values) override;
     void begin(int primitive) override;
     void end() override;
+    void vertex3f(float x, float y, float z) override;
+    void lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY, float centerZ,
+                float upX, float upY, float upZ) override;
+    void deleteTexture(unsigned name) override;
+    int maxTextureSize() override;
+    void color4f(float r, float g, float b, float a) override;
+    void polygonMode(int face, int mode) override;
     void texCoord2f(float s, float t) override;
     void vertex2f(float x, float y) override;
 

@@ -46,15 +46,25 @@ void NullRenderDevice::setIndexPointer(const void*, int, int) {}
 void NullRenderDevice::drawTriangles(int) {}
 void NullRenderDevice::drawIndexedTriangles() {}
 void NullRenderDevice::reservedTail() {}
-void NullRenderDevice::deleteTexture(unsigned) {}
-int NullRenderDevice::maxTextureSize() { return 0; }
 void NullRenderDevice::enableCap(int) {}
 void NullRenderDevice::disableCap(int) {}
+void NullRenderDevice::blendFunc(int, int) {}
+void NullRenderDevice::materialfv(int, const float*) {}
+void NullRenderDevice::materialf(int, float) {}
 void NullRenderDevice::color3f(float, float, float) {}
-void NullRenderDevice::color4f(float, float, float, float) {}
-void NullRenderDevice::polygonMode(int, int) {}
+void NullRenderDevice::color3fv(const float*) {}
+void NullRenderDevice::texEnvi(int, int, int) {}
+void NullRenderDevice::depthMask(bool) {}
+void NullRenderDevice::pointSize(float) {}
+void NullRenderDevice::pointParameterfv(int, const float*) {}
 void NullRenderDevice::begin(int) {}
 void NullRenderDevice::end() {}
+void NullRenderDevice::vertex3f(float, float, float) {}
+void NullRenderDevice::lookAt(float, float, float, float, float, float, float, float, float) {}
+void NullRenderDevice::deleteTexture(unsigned) {}
+int NullRenderDevice::maxTextureSize() { return 0; }
+void NullRenderDevice::color4f(float, float, float, float) {}
+void NullRenderDevice::polygonMode(int, int) {}
 void NullRenderDevice::texCoord2f(float, float) {}
 void NullRenderDevice::vertex2f(float, float) {}
 void NullRenderDevice::pushAttrib(int) {}

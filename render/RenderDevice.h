@@ -21,12 +21,27 @@ enum StateKey : std::uint32_t {
 // Filter codes for createTexture: combinations of these bits.
 enum TextureFilter : int { kFilterNearest = 1, kFilterLinear = 2, kFilterMipmap = 4 };
 
-// Codes of the direct GL calls (the block at the end of RenderDevice); each indexes a fixed
-// table of the GL device, and a code outside its table makes the call do nothing.
-enum Capability : int { kCapColorMaterial = 0 };  // enableCap / disableCap
-enum Primitive : int { kQuads = 0 };               // begin
-enum PolygonFace : int { kFaceFrontAndBack = 0 };  // polygonMode, first argument
-enum PolygonFill : int { kPolygonFill = 0 };       // polygonMode, second argument
+// Codes of the direct GL calls used by mesh, particle and camera drawing.
+// enableCap / disableCap: GL capabilities the capability record does not track.
+enum Capability : int {
+    kCapColorMaterial = 0,  // GL_COLOR_MATERIAL
+    kCapBlend = 1,          // GL_BLEND (bypassing the record on purpose)
+    kCapLight0 = 2,         // GL_LIGHT0
+    kCapPointSprite = 3,    // GL_POINT_SPRITE_ARB
+};
+// materialfv / materialf: the parameter set on GL_FRONT_AND_BACK.
+enum MaterialParam : int { kMatAmbient = 0, kMatDiffuse = 1, kMatSpecular = 2, kMatShininess = 3 };
+// texEnvi: target and parameter; the value is a TextureEnvMode code for kTexEnvModeParam and
+// 0 (GL_FALSE) or 1 (GL_TRUE) for kCoordReplaceParam.
+enum TexEnvTarget : int { kTexEnvTarget = 0, kPointSpriteTarget = 1 };
+enum TexEnvParam : int { kTexEnvModeParam = 0, kCoordReplaceParam = 1 };
+// pointParameterfv: GL_POINT_DISTANCE_ATTENUATION_ARB (three floats).
+enum PointParam : int { kPointDistanceAttenuation = 0 };
+// begin: the primitive.
+enum Primitive : int { kQuads = 0, kPoints = 1 };
+// polygonMode: the faces and the fill.
+enum PolygonFace : int { kFaceFrontAndBack = 0 };
+enum PolygonFill : int { kPolygonFill = 0 };
 // Codes of the live mode overlay's direct GL calls.
 enum AttribMask : int { kAllAttribBits = 0 };              // pushAttrib
 enum ClientAttribMask : int { kClientAllAttribBits = 0 };  // pushClientAttrib
@@ -88,23 +103,35 @@ public:
     virtual void drawIndexedTriangles() = 0;  // count = number of indices
     virtual void reservedTail() = 0;
 
-    // ---- Direct GL calls ------------------------------------------------------------------
-    // Calls that drawing code outside render/ makes as plain GL calls, with no capability
-    // record: each is the GL call of the same name without the "gl" prefix. New ones go at
-    // the end of this block.
-
+    // Direct GL calls (mesh, particle and camera drawing): each is the plain GL call of the
+    // same name, with codes translated through fixed tables; none of them touches the
+    // capability record. A code outside its table makes the call do nothing.
+    virtual void enableCap(int cap) = 0;   // Capability
+    virtual void disableCap(int cap) = 0;  // Capability
+    virtual void blendFunc(int source, int destination) = 0;  // BlendFactor codes
+    virtual void materialfv(int param, const float* values) = 0;  // 4 floats
+    virtual void materialf(int param, float value) = 0;
+    virtual void color3f(float r, float g, float b) = 0;
+    virtual void color3fv(const float* rgb) = 0;
+    virtual void texEnvi(int target, int param, int value) = 0;
+    virtual void depthMask(bool on) = 0;
+    virtual void pointSize(float size) = 0;
+    // Through the ARB extension entry point; nothing when it was not loaded.
+    virtual void pointParameterfv(int param, const float* values) = 0;
+    virtual void begin(int primitive) = 0;  // Primitive
+    virtual void end() = 0;
+    virtual void vertex3f(float x, float y, float z) = 0;
+    // gluLookAt on the current matrix.
+    virtual void lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY,
+                        float centerZ, float upX, float upY, float upZ) = 0;
+    // Layer and bar drawing, and releasing textures.
     // Releases a name that createTexture returned; 0 and unknown names: nothing.
     virtual void deleteTexture(unsigned name) = 0;
     // Largest width or height a texture may have, in pixels (GL_MAX_TEXTURE_SIZE); 0 when
     // the device cannot tell (no context).
     virtual int maxTextureSize() = 0;
-    virtual void enableCap(int capability) = 0;   // Capability
-    virtual void disableCap(int capability) = 0;  // Capability
-    virtual void color3f(float red, float green, float blue) = 0;
-    virtual void color4f(float red, float green, float blue, float alpha) = 0;
+    virtual void color4f(float r, float g, float b, float a) = 0;
     virtual void polygonMode(int face, int mode) = 0;  // PolygonFace, PolygonFill
-    virtual void begin(int primitive) = 0;             // Primitive
-    virtual void end() = 0;
     virtual void texCoord2f(float s, float t) = 0;
     virtual void vertex2f(float x, float y) = 0;
 

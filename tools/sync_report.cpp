@@ -13,6 +13,7 @@
 #include "audio/Mp3Decoder.h"
 #include "audio/MusicPlayer.h"
 #include "audio/Spectrum.h"
+#include "audio/SyncReplay.h"
 #include "audio/SyncRules.h"
 #include "framework/Output.h"
 
@@ -171,7 +172,7 @@ int main(int argc, char** argv) {
     if (fileRate != audio.sampleRate) Output::trace("(resampled to %d Hz as the player plays it)\n", audio.sampleRate);
 
     Spectrum spectrum;
-    SyncRules::ReplayState rules;
+    SyncReplay replay;
     Section total;
     total.start = 0.0;
     total.end = duration;
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
         const double seconds = static_cast<double>(f) / kFps;
         const std::int64_t end = static_cast<std::int64_t>(f) * audio.sampleRate / kFps;
         spectrum.compute(audio, end, values);
-        const SyncRules::Frame fired = SyncRules::replayStep(rules, values, static_cast<float>(seconds));
+        const SyncReplay::Frame fired = replay.step(values, static_cast<float>(seconds));
         while (current + 1 < sections.size() && seconds >= sections[current + 1].start) ++current;
         for (Section* s : {&sections[current], &total}) {
             ++s->frames;

@@ -30,6 +30,7 @@ protected:
 
 TEST(FxDrawSpectrumTest, RenderSetsUpTheViewThroughTheDevice) {
     RecordingDevice device;
+    device.logDirectCalls = false;  // the device operations only
     setCurrentDevice(&device);
     FixedSpectrum bars;
     bars.values[0] = 0.5f;

@@ -132,7 +132,10 @@ const BlendCase kBlendCases[] = {
 
 class LayerRecordingTest : public ::testing::Test {
 protected:
-    void SetUp() override { setCurrentDevice(&device_); }
+    void SetUp() override {
+        setCurrentDevice(&device_);
+        device_.logDirectCalls = false;  // the device operations only, unless a test asks
+    }
     void TearDown() override { setCurrentDevice(nullptr); }
     RecordingDevice device_;
 };
@@ -144,6 +147,7 @@ TEST_F(LayerRecordingTest, RenderIssuesDeviceOperationsInOrderForEveryBlendMode)
         b.set("textureFilename", fixtures().path("quad.tga")).set("alpha", "1");
         if (c.transparency) b.set("transparency", c.transparency);
         device_ = RecordingDevice();  // texture names start at 1 again
+        device_.logDirectCalls = false;
         {
             OutputCapture quiet;
             b.layer().init();

@@ -482,7 +482,7 @@ TEST_F(GLRenderDeviceTest, DirectCallsReachGlAndOutOfTableCodesDoNothing) {
     EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
     device.enableCap(kCapColorMaterial);
     EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
-    device.disableCap(1);
+    device.disableCap(4);  // past the table
     device.disableCap(-1);
     EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
 
@@ -504,7 +504,7 @@ TEST_F(GLRenderDeviceTest, DirectCallsReachGlAndOutOfTableCodesDoNothing) {
     EXPECT_EQ(modes[0], GL_FILL);
     EXPECT_EQ(modes[1], GL_FILL);
 
-    device.begin(1);  // not a primitive code: no begin, so the end below is an error
+    device.begin(2);  // not a primitive code: no begin, so the end below is an error
     device.end();
     EXPECT_EQ(glGetError(), GLenum(GL_INVALID_OPERATION));
     device.begin(kQuads);

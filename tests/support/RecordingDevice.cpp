@@ -2,6 +2,27 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+// True when line is a call of one of the direct GL operations.
+bool isDirectCall(const char* line) {
+    const char* open = std::strchr(line, '(');
+    const std::size_t length = open ? static_cast<std::size_t>(open - line) : std::strlen(line);
+    for (const char* const* name = RecordingDevice::kDirectCallNames; *name; ++name)
+        if (std::strlen(*name) == length && std::strncmp(*name, line, length) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+const char* const RecordingDevice::kDirectCallNames[] = {
+    "enableCap", "disableCap", "blendFunc", "materialfv", "materialf", "color3f", "color3fv",
+    "texEnvi", "depthMask", "pointSize", "pointParameterfv", "begin", "end", "vertex3f", "lookAt",
+    "color4f", "polygonMode", "texCoord2f", "vertex2f",
+    "pushAttrib", "popAttrib", "pushClientAttrib", "popClientAttrib", "rasterPos2f", nullptr,
+};
 
 void RecordingDevice::record(const char* format, ...) {
     char line[256];
@@ -9,6 +30,7 @@ void RecordingDevice::record(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
+    if (!logDirectCalls && isDirectCall(line)) return;
     calls.emplace_back(line);
 }
 
@@ -114,40 +136,55 @@ void RecordingDevice::drawTriangles(int vertexCount) { record("drawTriangles(%d)
 void RecordingDevice::drawIndexedTriangles() { record("drawIndexedTriangles()"); }
 void RecordingDevice::reservedTail() { record("reservedTail()"); }
 
-// ---- Direct GL calls ----
+// Direct GL calls.
+void RecordingDevice::enableCap(int cap) { record("enableCap(%d)", cap); }
+void RecordingDevice::disableCap(int cap) { record("disableCap(%d)", cap); }
+void RecordingDevice::blendFunc(int source, int destination) {
+    record("blendFunc(%d,%d)", source, destination);
+}
+void RecordingDevice::materialfv(int param, const float* v) {
+    if (!v) return record("materialfv(%d)", param);
+    record("materialfv(%d,%g,%g,%g,%g)", param, v[0], v[1], v[2], v[3]);
+}
+void RecordingDevice::materialf(int param, float value) {
+    record("materialf(%d,%g)", param, value);
+}
+void RecordingDevice::color3f(float r, float g, float b) { record("color3f(%g,%g,%g)", r, g, b); }
+void RecordingDevice::color3fv(const float* v) {
+    if (!v) return record("color3fv()");
+    record("color3fv(%g,%g,%g)", v[0], v[1], v[2]);
+}
+void RecordingDevice::texEnvi(int target, int param, int value) {
+    record("texEnvi(%d,%d,%d)", target, param, value);
+}
+void RecordingDevice::depthMask(bool on) { record("depthMask(%d)", on ? 1 : 0); }
+void RecordingDevice::pointSize(float size) { record("pointSize(%g)", size); }
+void RecordingDevice::pointParameterfv(int param, const float* v) {
+    if (!v) return record("pointParameterfv(%d)", param);
+    record("pointParameterfv(%d,%g,%g,%g)", param, v[0], v[1], v[2]);
+}
+void RecordingDevice::begin(int primitive) { record("begin(%d)", primitive); }
+void RecordingDevice::end() { record("end()"); }
+void RecordingDevice::vertex3f(float x, float y, float z) { record("vertex3f(%g,%g,%g)", x, y, z); }
+void RecordingDevice::lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY,
+                             float centerZ, float upX, float upY, float upZ) {
+    record("lookAt(%g,%g,%g,%g,%g,%g,%g,%g,%g)", eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX,
+           upY, upZ);
+}
 
+// Layer and bar drawing, and releasing textures.
 void RecordingDevice::deleteTexture(unsigned name) { record("deleteTexture(%u)", name); }
 int RecordingDevice::maxTextureSize() { return maxTextureSizeValue; }
+void RecordingDevice::color4f(float r, float g, float b, float a) {
+    record("color4f(%g,%g,%g,%g)", r, g, b, a);
+}
+void RecordingDevice::polygonMode(int face, int mode) { record("polygonMode(%d,%d)", face, mode); }
+void RecordingDevice::texCoord2f(float s, float t) { record("texCoord2f(%g,%g)", s, t); }
+void RecordingDevice::vertex2f(float x, float y) { record("vertex2f(%g,%g)", x, y); }
 
-void RecordingDevice::recordDirect(const char* format, ...) {
-    if (!logDirectCalls) return;
-    char line[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    calls.emplace_back(line);
-}
-
-void RecordingDevice::enableCap(int capability) { recordDirect("enableCap(%d)", capability); }
-void RecordingDevice::disableCap(int capability) { recordDirect("disableCap(%d)", capability); }
-void RecordingDevice::color3f(float red, float green, float blue) {
-    recordDirect("color3f(%g,%g,%g)", red, green, blue);
-}
-void RecordingDevice::color4f(float red, float green, float blue, float alpha) {
-    recordDirect("color4f(%g,%g,%g,%g)", red, green, blue, alpha);
-}
-void RecordingDevice::polygonMode(int face, int mode) {
-    recordDirect("polygonMode(%d,%d)", face, mode);
-}
-void RecordingDevice::begin(int primitive) { recordDirect("begin(%d)", primitive); }
-void RecordingDevice::end() { recordDirect("end()"); }
-void RecordingDevice::texCoord2f(float s, float t) { recordDirect("texCoord2f(%g,%g)", s, t); }
-void RecordingDevice::vertex2f(float x, float y) { recordDirect("vertex2f(%g,%g)", x, y); }
-
-// ---- Direct GL calls: the live mode's overlay ----
-void RecordingDevice::pushAttrib(int mask) { recordDirect("pushAttrib(%d)", mask); }
-void RecordingDevice::popAttrib() { recordDirect("popAttrib()"); }
-void RecordingDevice::pushClientAttrib(int mask) { recordDirect("pushClientAttrib(%d)", mask); }
-void RecordingDevice::popClientAttrib() { recordDirect("popClientAttrib()"); }
-void RecordingDevice::rasterPos2f(float x, float y) { recordDirect("rasterPos2f(%g,%g)", x, y); }
+// Direct GL calls: the live mode's overlay.
+void RecordingDevice::pushAttrib(int mask) { record("pushAttrib(%d)", mask); }
+void RecordingDevice::popAttrib() { record("popAttrib()"); }
+void RecordingDevice::pushClientAttrib(int mask) { record("pushClientAttrib(%d)", mask); }
+void RecordingDevice::popClientAttrib() { record("popClientAttrib()"); }
+void RecordingDevice::rasterPos2f(float x, float y) { record("rasterPos2f(%g,%g)", x, y); }

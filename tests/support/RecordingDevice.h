@@ -18,10 +18,9 @@
 // deleteTexture is logged as "deleteTexture(3)". maxTextureSize is a query and is not logged:
 // it returns maxTextureSizeValue (0, "cannot tell", unless a test sets it).
 //
-// The direct GL calls (the block at the end of RenderDevice: "begin(0)", "color4f(1,1,1,1)",
-// "vertex2f(-1,1)", "enableCap(0)", ...) are logged, in order with the device operations,
-// only while logDirectCalls is set; by default they are left out so that a test listing an
-// effect's device operations sees only those.
+// The direct GL calls (the block at the end of RenderDevice) are logged in order with the
+// device operations. A test that lists only an effect's device operations clears
+// logDirectCalls; the names it then leaves out are those of kDirectCallNames.
 
 #include "render/RenderDevice.h"
 
@@ -46,7 +45,7 @@ public:
     const void* normalPointer = nullptr;
     const void* texCoordPointer = nullptr;
     const void* indexPointer = nullptr;
-    bool logDirectCalls = false;            // log the direct GL calls too
+    bool logDirectCalls = true;             // false: leave the direct GL calls out
     int maxTextureSizeValue = 0;            // what maxTextureSize() answers
 
     void clear() { calls.clear(); }
@@ -101,16 +100,32 @@ public:
     void drawIndexedTriangles() override;
     void reservedTail() override;
 
-    // ---- Direct GL calls ----
-    void deleteTexture(unsigned name) override;
-    int maxTextureSize() override;
-    void enableCap(int capability) override;
-    void disableCap(int capability) override;
-    void color3f(float red, float green, float blue) override;
-    void color4f(float red, float green, float blue, float alpha) override;
-    void polygonMode(int face, int mode) override;
+    // Direct GL calls. Arrays print their values in place of the pointer:
+    //     materialfv(1,1,0.501961,0,1)   (param, four values)
+    //     color3fv(1,0.501961,0)         pointParameterfv(0,1,2,3)   (param, three values)
+    //     depthMask(0)                   lookAt(0,0,-30,0,0,0,0,1,0)
+    void enableCap(int cap) override;
+    void disableCap(int cap) override;
+    void blendFunc(int source, int destination) override;
+    void materialfv(int param, const float* values) override;
+    void materialf(int param, float value) override;
+    void color3f(float r, float g, float b) override;
+    void color3fv(const float* rgb) override;
+    void texEnvi(int target, int param, int value) override;
+    void depthMask(bool on) override;
+    void pointSize(float size) override;
+    void pointParameterfv(int param, const float* values) override;
     void begin(int primitive) override;
     void end() override;
+    void vertex3f(float x, float y, float z) override;
+    void lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY, float centerZ,
+                float upX, float upY, float upZ) override;
+    // Layer and bar drawing, and releasing textures:
+    //     color4f(0.5,0.5,0.5,1)   polygonMode(0,0)   texCoord2f(0.25,0)   vertex2f(-1,1)
+    void deleteTexture(unsigned name) override;
+    int maxTextureSize() override;
+    void color4f(float r, float g, float b, float a) override;
+    void polygonMode(int face, int mode) override;
     void texCoord2f(float s, float t) override;
     void vertex2f(float x, float y) override;
 
@@ -121,8 +136,10 @@ public:
     void popClientAttrib() override;
     void rasterPos2f(float x, float y) override;
 
+    // Names of the direct GL calls (the block at the end of RenderDevice).
+    static const char* const kDirectCallNames[];
+
 private:
     void record(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    void recordDirect(const char* format, ...) __attribute__((format(printf, 2, 3)));
     unsigned nextTexture_ = 1;
 };
