@@ -37,9 +37,11 @@ std::vector<std::string> LiveSession::failures(const std::vector<std::string>& m
 
 void LiveSession::start() {
     std::vector<std::string> messages;
+    std::vector<std::string> found = checker_ ? checker_() : std::vector<std::string>();
     show_ = LiveShow::load(messages);
-    messages_ = failures(messages);
-    playingFailures_ = messages_;
+    playingFailures_ = failures(messages);
+    messages_ = found;
+    messages_.insert(messages_.end(), playingFailures_.begin(), playingFailures_.end());
     status_ = messages_.empty() ? "loaded" : "loaded with messages";
     refillSpare();
 }
@@ -107,6 +109,10 @@ bool LiveSession::reload(double t) {
         std::snprintf(what, sizeof what, "failed (%zu message%s)", messages_.size(),
                       messages_.size() == 1 ? "" : "s");
         status_ = at(what, t);
+        for (const std::string& message : messages_) {
+            const std::string line = message + "\n";
+            Output::errorBytes(line.data(), line.size());
+        }
         return false;
     }
     messages_.clear();

@@ -34,8 +34,8 @@ public:
     explicit LiveSession(double replayFps = kReplayFps);
     ~LiveSession();
 
-    // Loads the show in the working folder. The first copy plays whatever its load reports
-    // (there is no other); the messages are kept for the screen all the same.
+    // Checks and loads the show in the working folder. The first copy plays whatever the
+    // check and its load report (there is no other); the messages are kept for the screen.
     void start();
     void setChecker(Checker checker) { checker_ = std::move(checker); }
 

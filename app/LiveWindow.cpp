@@ -14,6 +14,7 @@
 #include "app/LiveController.h"
 #include "app/LiveOverlay.h"
 #include "app/LiveSession.h"
+#include "app/ShowChecker.h"
 #include "app/Window.h"
 #include "audio/MusicPlayer.h"
 #include "framework/ConsoleKey.h"
@@ -40,6 +41,19 @@ struct Live {
     int height = 480;
 };
 Live* g_live = nullptr;
+
+// What `vantar check` says about the show in the working folder, one diagnostic a line.
+// The music is left out: it is opened once at start-up (which says what fails) and a
+// reload does not touch it, so it must not hold a reload back.
+std::vector<std::string> checkShow() {
+    static const std::string kMusic = "data/mean.mp3";
+    ShowChecker checker(".");
+    checker.run();
+    std::vector<std::string> lines;
+    for (const Diagnostics::Entry& entry : checker.diagnostics().sorted())
+        if (entry.file != kMusic) lines.push_back(Diagnostics::format(entry));
+    return lines;
+}
 
 void quit(int status) {
     Output::flush();
@@ -228,6 +242,7 @@ int LiveWindow::run(const Options& options) {
     loadGlExtensions();
     MusicPlayer::instance().load("data/mean.mp3");
     live.session = std::make_unique<LiveSession>();
+    live.session->setChecker(&checkShow);
     live.session->start();
     live.watcher.watch(live.session->files());
     MusicPlayer::instance().play();

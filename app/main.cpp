@@ -2,6 +2,8 @@
 // "data/mean.mp3", in one full-screen window, until Escape or 170 seconds.
 // vantar live [FOLDER] [--size WxH] [--fullscreen]: the show in a window for making it:
 // pause, seek, loop, reload on save (see app/LiveWindow.h).
+// `vantar check [FOLDER] [--strict]` checks a show instead, `vantar types` lists the effect
+// types (app/CheckCommand.h); any other command line plays the show as before.
 
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include <GL/freeglut.h>
 
+#include "app/CheckCommand.h"
 #include "app/Demo.h"
 #include "app/DemoTimer.h"
 #include "app/LiveWindow.h"
@@ -33,6 +36,7 @@ int runLive(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && isCheckSubcommand(argv[1])) return runSubcommand(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "live") return runLive(argc - 2, argv + 2);
 
     // The music decodes on a thread of its own from here on, while the window, GL and the

@@ -51,3 +51,8 @@ std::unique_ptr<Effect> FxDrawSpectrum::clone() const {
 }
 
 std::string FxDrawSpectrum::typeName() const { return "FxDrawSpectrum"; }
+
+const ParamSpecs& FxDrawSpectrum::parameters() const {
+    static const ParamSpecs none;
+    return none;
+}

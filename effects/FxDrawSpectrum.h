@@ -17,6 +17,7 @@ public:
     void render() override;
     std::unique_ptr<Effect> clone() const override;
     std::string typeName() const override;
+    const ParamSpecs& parameters() const override;  // none
 
 protected:
     // Fills values[0..255] with the current player's spectrum, or zeros without a player.

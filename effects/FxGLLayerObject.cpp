@@ -131,3 +131,34 @@ std::unique_ptr<Effect> FxGLLayerObject::clone() const {
 }
 
 std::string FxGLLayerObject::typeName() const { return "FxGLLayerObject"; }
+
+const ParamSpecs& FxGLLayerObject::parameters() const {
+    using K = ParamKind;
+    const ParamWhen init = ParamWhen::Init;
+    static const ParamSpecs table = {
+        {"textureFilename", K::Text, true, init, "image of the layer (TGA or JPEG)",
+         ParamContent::ImageFile},
+        {"alphaFilename", K::Text, false, init,
+         "image whose first byte per pixel becomes the layer's alpha; none: the texture "
+         "keeps its own",
+         ParamContent::ImageFile},
+        {"alpha", K::Expression, true, init,
+         "grey level of the layer colour: 0 black, 1 the texture as it is"},
+        {"uscroll", K::Expression, false, init, "horizontal texture offset, in repeats; none: 0"},
+        {"vscroll", K::Expression, false, init, "vertical texture offset, in repeats; none: 0"},
+        {"motionx", K::Expression, false, init,
+         "x of the layer centre (view -1..1); (0, 0) unless motiony is set too"},
+        {"motiony", K::Expression, false, init,
+         "y of the layer centre (view -1..1); (0, 0) unless motionx is set too"},
+        {"sizex", K::Expression, false, init,
+         "horizontal scale; (1, 0.75) unless sizey is set too"},
+        {"sizey", K::Expression, false, init,
+         "vertical scale; (1, 0.75) unless sizex is set too"},
+        {"angle", K::Expression, false, init, "rotation in degrees about the view axis; none: 0"},
+        {"transparency", K::Text, false, init,
+         "blending: solid (off), additive (one, one), modulating (source alpha); any other "
+         "word or none: off, with a trace line every frame",
+         ParamContent::Word, "solid additive modulating"},
+    };
+    return table;
+}

@@ -33,6 +33,7 @@ public:
     void render() override;
     std::unique_ptr<Effect> clone() const override;
     std::string typeName() const override;
+    const ParamSpecs& parameters() const override;
 
     // Inspection for tests and tools; valid after init().
     BlendMode getBlendMode() const { return blendMode; }

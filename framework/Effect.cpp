@@ -9,7 +9,19 @@ float Effect::timeToNextCue() {
     return std::numeric_limits<float>::max();
 }
 
+const ParamSpecs& Effect::parameters() const {
+    static const ParamSpecs none;
+    return none;
+}
+
 namespace {
+Effect::ParamReadObserver readObserver = nullptr;
+void* readObserverContext = nullptr;
+
+void noteRead(const Effect& effect, const char* name, ParamKind table) {
+    if (readObserver) readObserver(readObserverContext, effect, name, table);
+}
+
 // Replaces the value of the first entry called name, or adds a new entry.
 void bind(ParamTable& table, const char* name, void* value) {
     int i = table.find(name);
@@ -26,15 +38,23 @@ void Effect::setTextParam(const char* name, const char* value) {
     bind(textParams, name, const_cast<char*>(value));
 }
 
+void Effect::setParamReadObserver(ParamReadObserver observer, void* context) {
+    readObserver = observer;
+    readObserverContext = context;
+}
+
 float* Effect::getFloatParam(const char* name) const {
+    noteRead(*this, name, ParamKind::Number);
     return static_cast<float*>(floatParams.lookup(name));
 }
 
 int* Effect::getIntParam(const char* name) const {
+    noteRead(*this, name, ParamKind::Integer);
     return static_cast<int*>(intParams.lookup(name));
 }
 
 const char* Effect::getTextParam(const char* name) const {
+    noteRead(*this, name, ParamKind::Text);
     return static_cast<const char*>(textParams.lookup(name));
 }
 

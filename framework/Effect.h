@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ParamSpec.h"
 #include "framework/ParamTable.h"
 
 // Base of every visual effect: three parameter tables that the script fills before init(),
@@ -37,6 +38,9 @@ public:
     // Slots 5 and 6: part of the interface only.
     virtual void reservedText(std::string) {}
     virtual bool reservedTextCheck(std::string) { return true; }
+    // Every parameter this type reads (the plain Effect reads none). A static table: the
+    // same for every object of the type, prototypes included.
+    virtual const ParamSpecs& parameters() const;
 
     // Replace the first entry of that name in its table, or add one.
     void setFloatParam(const char* name, float* value);
@@ -59,6 +63,12 @@ public:
     // used in diagnostics.
     const char* definitionName() const { return definitionName_ ? definitionName_ : ""; }
     void setDefinitionName(const char* name) { definitionName_ = name; }
+
+    // Tests: called with every parameter read through the accessors above (table: Number
+    // for floats, Integer for integers, Text for texts); null turns it off.
+    using ParamReadObserver = void (*)(void* context, const Effect& effect, const char* name,
+                                       ParamKind table);
+    static void setParamReadObserver(ParamReadObserver observer, void* context);
 
 private:
     const char* definitionName_ = nullptr;  // not owned

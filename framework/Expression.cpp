@@ -26,6 +26,22 @@ bool Expression::compileQuiet(const std::string& text) {
     return ok_;
 }
 
+bool Expression::compileChecked(const std::string& text, std::string* message, int* position) {
+    if (text.empty()) {
+        ok_ = false;
+        if (message) *message = "empty expression";
+        if (position) *position = 0;
+        return false;
+    }
+    const int at = parser_.Parse(text, "t", false);
+    ok_ = at < 0;
+    if (!ok_) {
+        if (message) *message = parser_.ErrorMsg();
+        if (position) *position = at;
+    }
+    return ok_;
+}
+
 void Expression::optimize() {}
 
 float Expression::eval(float t) const {

@@ -14,6 +14,9 @@ public:
     bool compile(const std::string& text, const char* owner, const char* param);
     // Compiles text without reporting a failure (for texts that are known to be optional).
     bool compileQuiet(const std::string& text);
+    // Compiles text without any message; on failure *message gets the parser's message and
+    // *position the 0-based index in text where it stopped (0 for an empty text).
+    bool compileChecked(const std::string& text, std::string* message, int* position);
     // Kept for callers written against the optimising parser; does nothing. The library's
     // Optimize() can loop forever on ordinary input (a tiny constant raised to a negative
     // power of t, "1e-320^-t") and offers no way to bound it, so it is never called:

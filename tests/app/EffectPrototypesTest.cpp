@@ -72,7 +72,10 @@ TEST(EffectPrototypesTest, PlaceholderTypesSayTheyAreNotBuiltAtInit) {
         }
     }
     // The plain placeholder, whatever types are still pending.
-    PendingEffect pending("FxSomething");
+    PendingEffect pending("FxSomething", []() -> const ParamSpecs& {
+        static const ParamSpecs none;
+        return none;
+    });
     pending.setDefinitionName("d");
     OutputCapture capture;
     pending.init();

@@ -464,7 +464,9 @@ TEST_F(VantarE2E, LiveModeKeysTitleOverlayReloadAndEscape) {
     writeFile(show.dir() + "/iDemo.txt",
               "defineEffect show as FxNope\nend\ncreateInstance of show as iDemo at 0 200\nbah\n");
     EXPECT_TRUE(becomes(false, 30)) << "the reload's message is on screen";
-    EXPECT_NE(show.err().find("Effect FxNope could not be created!"), std::string::npos) << show.err();
+    // The check's diagnostic, also on standard error.
+    EXPECT_NE(show.err().find("iDemo.txt:1:"), std::string::npos) << show.err();
+    EXPECT_NE(show.err().find("FxNope"), std::string::npos) << show.err();
     writeFile(show.dir() + "/iDemo.txt", kBlackShow);
     EXPECT_TRUE(becomes(true, 30)) << "the fixed save clears the message: " << reason;
 

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "framework/ParamSpec.h"
+
+// The parameters FxRenderParticleSwarm reads, for its parameters() and for `vantar check` until the
+// type is built.
+const ParamSpecs& fxRenderParticleSwarmParams();
