@@ -221,3 +221,31 @@ TEST_F(LiveSessionTest, ReloadsReleaseTheOldCopiesTextures) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the show checker reports holds a reload back before anything loads, and the start
+// shows it too (the first copy plays all the same).
+TEST_F(LiveSessionTest, TheCheckersMessagesHoldAReloadBack) {
+    std::vector<std::string> diagnostics = {"iDemo.txt:2:1: warning: something to see"};
+    LiveSession session;
+    session.setChecker([&] { return diagnostics; });
+    session.start();
+    EXPECT_EQ(session.messages(), diagnostics);
+    session.draw(1.0);
+    EXPECT_EQ(gl().readPixel(0, 0)[0], 10 + 1);
+
+    writeText("iDemo.txt", script(50));
+    EXPECT_FALSE(session.reload(1.0));
+    EXPECT_EQ(session.messages(), diagnostics);
+    EXPECT_EQ(session.status(), "failed (1 message) at 1.000");
+    session.draw(1.0);
+    EXPECT_EQ(gl().readPixel(0, 0)[0], 10 + 2) << "the old show plays on";
+
+    diagnostics.clear();
+    EXPECT_TRUE(session.reload(1.0));
+    session.draw(1.0);
+    EXPECT_EQ(gl().readPixel(0, 0)[0], 50 + 61);
+}
+
+}  // namespace
