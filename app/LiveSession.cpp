@@ -6,6 +6,7 @@
 
 #include "app/FixedStepClock.h"
 #include "framework/Output.h"
+#include "framework/RandomGenerator.h"
 #include "framework/ShowClock.h"
 #include "render/RenderDevice.h"
 
@@ -39,6 +40,7 @@ void LiveSession::start() {
     std::vector<std::string> messages;
     std::vector<std::string> found = checker_ ? checker_() : std::vector<std::string>();
     show_ = LiveShow::load(messages);
+    sharedRandom().seed(show_->randomAfterStart());  // it plays on from its start-up
     playingFailures_ = failures(messages);
     messages_ = found;
     messages_.insert(messages_.end(), playingFailures_.begin(), playingFailures_.end());
@@ -66,6 +68,7 @@ void LiveSession::replay(LiveShow& show, long long frames) {
     // The frames run as a capture runs them: a fixed-step clock, frame k at k / fps.
     FixedStepClock steps(fps_);
     setCurrentClock(&steps);
+    sharedRandom().seed(show.randomAfterStart());  // the draws go on from its start-up
     for (long long k = 0; k < frames; ++k) {
         steps.setFrame(k);
         show.draw(static_cast<float>(steps.now()));

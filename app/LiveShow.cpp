@@ -10,6 +10,7 @@
 #include "framework/Effect.h"
 #include "framework/EffectRegistry.h"
 #include "framework/Output.h"
+#include "framework/RandomGenerator.h"
 
 namespace {
 
@@ -73,9 +74,14 @@ std::unique_ptr<LiveShow> LiveShow::load(std::vector<std::string>& messages) {
     Output::Sink captured;
     Output::Sink* previous = Output::sink();
     Output::setSink(&captured);
+    RandomGenerator& random = sharedRandom();
+    const std::uint32_t playing = random.state();
+    random.seed(RandomGenerator::kStartSeed);
     show->registry_ = std::make_unique<EffectRegistry>();
     g_registrar(*show->registry_);
     show->demo_.root = show->registry_->loadScript(kScript);
+    show->randomAfterStart_ = random.state();
+    random.seed(playing);
     Output::setSink(previous);
     Output::traceBytes(captured.out.data(), captured.out.size());
     Output::errorBytes(captured.err.data(), captured.err.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     // trace goes to standard output as always; what the load writes to standard error is
     // passed on there too and also returned in `messages`, one line each (empty lines
     // dropped). Never null: a script that cannot be read gives a show with no root.
+    // The effects start up from the shared random generator's start seed, as in a fresh
+    // process; the generator is left as it was found, for the copy that is playing.
     static std::unique_ptr<LiveShow> load(std::vector<std::string>& messages);
 
     // The frame at t as the show draws it (projection, clear, the effect tree). The fade and
@@ -34,6 +37,9 @@ public:
     static void setRegistrar(Registrar registrar);
 
     EffectInstance* root() const { return demo_.root; }
+    // The shared random generator's state right after this copy's start-up, which began
+    // from the generator's start seed as in a fresh process.
+    std::uint32_t randomAfterStart() const { return randomAfterStart_; }
     // The files this copy was made from: the script, every file an effect's text parameter
     // names, and the files named inside those of them that are text (scene descriptions).
     // Paths as the script gives them, relative to the working folder.
@@ -46,4 +52,5 @@ private:
     std::unique_ptr<EffectRegistry> registry_;
     Demo demo_;  // the frame steps; its root is this copy's root
     std::vector<std::string> files_;
+    std::uint32_t randomAfterStart_ = 0;
 };

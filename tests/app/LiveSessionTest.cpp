@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Demo.h"
 #include "app/EffectPrototypes.h"
+#include "app/FixedStepClock.h"
 #include "app/FileWatcher.h"
 #include "app/LiveSession.h"
 #include "app/LiveShow.h"
@@ -24,6 +26,8 @@
 #include "framework/EffectInstance.h"
 #include "framework/EffectRegistry.h"
 #include "framework/Output.h"
+#include "framework/RandomGenerator.h"
+#include "framework/ShowClock.h"
 #include "render/Texture.h"
 #include "support/HeadlessGL.h"
 #include "support/OutputCapture.h"
@@ -31,14 +35,20 @@
 namespace {
 
 // An effect with state carried from frame to frame, as the beat-driven effects have: it
-// counts its renders and clears the screen to a red that depends on the count.
+// counts its renders and draws from the shared random generator (at start-up and every
+// frame), and clears the screen to a red that depends on the count and a green and blue
+// from the random draws.
 class FxStepCounter : public Effect {
 public:
-    void init() override { base_ = requireInt("base"); }
+    void init() override {
+        base_ = requireInt("base");
+        for (int i = 0; i < 3; ++i) blue_ = static_cast<unsigned>(sharedRandom().next()) & 0xFFu;
+    }
     void render() override {
         ++renders_;
         const unsigned red = static_cast<unsigned>(base_ + renders_) & 0xFFu;
-        currentDevice()->setClearColor(0xFF000000u | red | ((static_cast<unsigned>(renders_) * 3u & 0xFFu) << 8));
+        const unsigned green = static_cast<unsigned>(sharedRandom().next()) & 0xFFu;
+        currentDevice()->setClearColor(0xFF000000u | red | (green << 8) | (blue_ << 16));
         currentDevice()->clearColorBuffer();
     }
     std::unique_ptr<Effect> clone() const override { return std::make_unique<FxStepCounter>(); }
@@ -47,6 +57,7 @@ public:
 private:
     int base_ = 0;
     int renders_ = 0;
+    unsigned blue_ = 0;
 };
 
 void registerWithCounter(EffectRegistry& registry) {
@@ -113,12 +124,26 @@ protected:
         HeadlessDeviceTest::TearDown();
     }
 
-    // What a capture draws at frame k: a fresh copy of the show, every frame from 0 drawn
-    // at k / fps on the GL device, frame k read back.
+    // What a capture draws at frame k, as a fresh process would: the generator at its start
+    // seed, the show started up, every frame from 0 drawn on the GL device on a fixed-step
+    // clock, frame k read back. The live session's clock and generator are left as they were.
     std::vector<std::uint8_t> captured(long long k) {
-        std::vector<std::string> messages;
-        std::unique_ptr<LiveShow> show = LiveShow::load(messages);
-        for (long long j = 0; j <= k; ++j) show->draw(static_cast<float>(j / LiveSession::kReplayFps));
+        ShowClock* liveClock = currentClock();
+        const std::uint32_t liveRandom = sharedRandom().state();
+        sharedRandom().seed(RandomGenerator::kStartSeed);
+        EffectRegistry registry;
+        registerWithCounter(registry);
+        Demo demo;
+        demo.root = registry.loadScript("iDemo.txt");
+        FixedStepClock clock(LiveSession::kReplayFps);
+        setCurrentClock(&clock);
+        for (long long j = 0; j <= k; ++j) {
+            clock.setFrame(j);
+            demo.drawFrame(static_cast<float>(clock.now()));
+        }
+        demo.root = nullptr;
+        setCurrentClock(liveClock);
+        sharedRandom().seed(liveRandom);
         return gl().readPixels();
     }
     std::vector<std::uint8_t> frame(LiveSession& session, double t) {

@@ -1,0 +1,6 @@
+#include "framework/RandomGenerator.h"
+
+RandomGenerator& sharedRandom() {
+    static RandomGenerator generator;
+    return generator;
+}
