@@ -4,13 +4,16 @@
 // pause, seek, loop, reload on save (see app/LiveWindow.h).
 // `vantar check [FOLDER] [--strict]` checks a show instead, `vantar types` lists the effect
 // types (app/CheckCommand.h); any other command line plays the show as before.
+// `vantar capture ...` renders the same show headless to a video or to pictures instead.
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <GL/freeglut.h>
 
+#include "app/Capture.h"
 #include "app/CheckCommand.h"
 #include "app/Demo.h"
 #include "app/DemoTimer.h"
@@ -38,6 +41,7 @@ int runLive(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc >= 2 && isCheckSubcommand(argv[1])) return runSubcommand(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "live") return runLive(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "capture") == 0) return Capture::run(argc - 2, argv + 2);
 
     // The music decodes on a thread of its own from here on, while the window, GL and the
     // script load; Demo::init's load() waits only for the start of the track.

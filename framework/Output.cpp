@@ -69,5 +69,14 @@ void Output::errorBytes(const char* bytes, std::size_t n) {
 
 void Output::flush() { std::fflush(stdout); }
 
+void Output::progressBytes(const char* bytes, std::size_t n) {
+    if (g_sink) {
+        g_sink->err.append(bytes, n);
+        return;
+    }
+    std::fwrite(bytes, 1, n, stderr);
+    std::fflush(stderr);
+}
+
 void Output::setSink(Sink* sink) { g_sink = sink; }
 Output::Sink* Output::sink() { return g_sink; }

@@ -22,6 +22,9 @@ public:
     static void errorBytes(const char* bytes, std::size_t n);
     // Flushes standard output; called before the process exits.
     static void flush();
+    // Writes n bytes to standard error as they stand (no line end added) and flushes it:
+    // progress that is redrawn in place with a carriage return.
+    static void progressBytes(const char* bytes, std::size_t n);
 
     // Where output goes while a capture is active (tests); null means the real streams.
     struct Sink {

@@ -205,3 +205,17 @@ bool OffscreenTarget::readPixels(std::uint8_t* out, std::size_t size, RowOrder o
     }
     return true;
 }
+
+namespace {
+// The smaller of the renderbuffer limit and the viewport limit along one axis (0 or 1).
+int framebufferLimit(int axis) {
+    GLint renderbuffer = 0;
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    return std::min<int>(renderbuffer, viewport[axis]);
+}
+}  // namespace
+
+int OffscreenTarget::maxWidth() const { return ok_ ? framebufferLimit(0) : 0; }
+int OffscreenTarget::maxHeight() const { return ok_ ? framebufferLimit(1) : 0; }

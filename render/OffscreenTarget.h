@@ -53,6 +53,11 @@ public:
     // nothing. False (and out untouched) when not ok() or size is below frameBytes().
     bool readPixels(std::uint8_t* out, std::size_t size, RowOrder order = kBottomFirst) const;
 
+    // The largest framebuffer the context renders, in pixels each way (the smaller of the
+    // renderbuffer and viewport limits); 0 when not ok().
+    int maxWidth() const;
+    int maxHeight() const;
+
 private:
     void fail(const std::string& why);
 
