@@ -84,7 +84,9 @@ void LiveSession::replay(LiveShow& show, long long frames) {
 
 double LiveSession::seek(double t) {
     if (!(t > 0)) t = 0;
-    const long long k = std::llround(t * fps_);
+    // The first frame of the grid at or after t, as a capture starting at t draws it
+    // (a hair's tolerance so that 2.0 s is frame 120 at 60 fps, not 121).
+    const long long k = static_cast<long long>(std::ceil(t * fps_ - 1e-6));
     const double target = frameTime(k);
     if (!spare_) {
         status_ = at("seek not exact (the files on disk do not load clean)", target);

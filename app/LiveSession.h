@@ -39,8 +39,8 @@ public:
     void start();
     void setChecker(Checker checker) { checker_ = std::move(checker); }
 
-    // Brings the playing show to t, snapped to the replay's frame grid (k / fps); returns the
-    // time it stands at. Without a fresh copy (the files on disk are broken since the last
+    // Brings the playing show to t, moved on to the first frame of the replay's grid at or
+    // after t (k / fps, as a capture from t starts); returns the time it stands at. Without a fresh copy (the files on disk are broken since the last
     // good load) the playing copy jumps to t without replaying, and the status says so.
     double seek(double t);
     // Loads the show anew and, when it is clean, switches to it at time t. True on a switch.

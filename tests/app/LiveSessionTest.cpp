@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <climits>
@@ -163,11 +164,11 @@ TEST_F(LiveSessionTest, ASeekShowsWhatACaptureShowsAtThatTime) {
     // Play a little at uneven wall-clock times, as a window does.
     for (double t : {0.0, 0.013, 0.51, 0.9, 1.7}) session.draw(t);
     struct Case { double to; long long frame; };
-    const Case cases[] = {{2.0, 120}, {0.75, 45}, {3.004, 180}, {1.0 / 60.0, 1}, {0, 0}};
+    const Case cases[] = {{2.0, 120}, {0.75, 45}, {3.004, 181}, {1.0 / 60.0, 1}, {0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
         const double at = session.seek(c.to);
-        EXPECT_DOUBLE_EQ(at, c.frame / 60.0) << "snapped to the frame grid";
+        EXPECT_DOUBLE_EQ(at, c.frame / 60.0) << "on the frame grid, at or after the target";
         const std::vector<std::uint8_t> live = frame(session, at);
         for (double t : {at + 0.02, at + 0.3}) session.draw(t);  // plays on after the seek
         EXPECT_EQ(live, captured(c.frame));
@@ -271,6 +272,63 @@ TEST_F(LiveSessionTest, TheCheckersMessagesHoldAReloadBack) {
     EXPECT_TRUE(session.reload(1.0));
     session.draw(1.0);
     EXPECT_EQ(gl().readPixel(0, 0)[0], 50 + 61);
+}
+
+}  // namespace
+
+namespace {
+
+// Reads an RGB PNG into bottom-row-first RGBA, as GL reads pixels back.
+bool readPngAsGl(const std::string& path, int width, int height, std::vector<std::uint8_t>& rgba) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGBA;
+    if (static_cast<int>(image.width) != width || static_cast<int>(image.height) != height) {
+        png_image_free(&image);
+        return false;
+    }
+    std::vector<std::uint8_t> top(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, top.data(), 0, nullptr)) return false;
+    rgba.resize(top.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy(top.begin() + (height - 1 - y) * row, top.begin() + (height - y) * row, rgba.begin() + y * row);
+    return true;
+}
+
+// The program's own capture of a show of the program's types, against the live session's
+// frame after a seek to the same time (no music: both read a silent spectrum).
+TEST_F(LiveSessionTest, ASeekShowsWhatVantarCaptureWritesAtThatTime) {
+    LiveShow::setRegistrar(nullptr);
+    writeText("iDemo.txt",
+              "defineEffect group as Effect\nend\n"
+              "defineEffect layer as FxGLLayerObject\ntextureFilename : data/check.tga\n"
+              "alpha : (0.5+0.5*sin(t*3))\nangle : t*40\nsizex : (0.5)\nsizey : (0.6)\n"
+              "transparency : additive\nend\n"
+              "defineEffect bars as FxDrawSpectrum\nend\n"
+              "createInstance of group as iDemo at 0 200\n"
+              "createInstance of layer as l1 at 0.5 200\n"
+              "createInstance of bars as b1 at 1 200\n"
+              "addChild l1 to iDemo\naddChild b1 to iDemo\n");
+    const std::string program = std::string(VANTAR_BINARY_DIR) + "/vantar";
+    const std::string command = program + " capture frames --fps 60 --size 64x48 --from 2.5 --to 2.52 > capture.out 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<std::uint8_t> captured;
+    ASSERT_TRUE(readPngAsGl("frames/frame_000000.png", 64, 48, captured));
+
+    LiveSession session;
+    session.start();
+    for (double t : {0.0, 0.7, 1.3, 4.1}) session.draw(t);
+    const double at = session.seek(2.5);
+    ASSERT_DOUBLE_EQ(at, 150 / 60.0);
+    session.draw(at);
+    std::vector<std::uint8_t> live = gl().readPixels();
+    for (std::size_t i = 3; i < live.size(); i += 4) live[i] = captured[i] = 255;  // PNG has no alpha
+    EXPECT_EQ(live, captured);
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i < live.size(); i += 4) lit += live[i] + live[i + 1] + live[i + 2] > 0 ? 1 : 0;
+    EXPECT_GT(lit, live.size() / 4 / 10) << "the layer and the bars are in the picture";
 }
 
 }  // namespace
