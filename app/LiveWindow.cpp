@@ -42,18 +42,18 @@ struct Live {
 };
 Live* g_live = nullptr;
 
-// What `vantar check` says about the show in the working folder, one diagnostic a line.
-// The music is left out: it is opened once at start-up (which says what fails) and a
-// reload does not touch it, so it must not hold a reload back.
-std::vector<std::string> checkShow() {
-    static const std::string kMusic = "data/mean.mp3";
+}  // namespace
+
+std::vector<std::string> LiveWindow::checkShow() {
     ShowChecker checker(".");
-    checker.run();
+    checker.runWithoutMusic();
     std::vector<std::string> lines;
     for (const Diagnostics::Entry& entry : checker.diagnostics().sorted())
-        if (entry.file != kMusic) lines.push_back(Diagnostics::format(entry));
+        lines.push_back(Diagnostics::format(entry));
     return lines;
 }
+
+namespace {
 
 void quit(int status) {
     Output::flush();
@@ -242,7 +242,7 @@ int LiveWindow::run(const Options& options) {
     loadGlExtensions();
     MusicPlayer::instance().load("data/mean.mp3");
     live.session = std::make_unique<LiveSession>();
-    live.session->setChecker(&checkShow);
+    live.session->setChecker(&LiveWindow::checkShow);
     live.session->start();
     live.watcher.watch(live.session->files());
     MusicPlayer::instance().play();

@@ -20,6 +20,11 @@ public:
     static bool parse(const std::vector<std::string>& args, Options& options, std::string& error);
     static const char* usage();
 
+    // What `vantar check` says about the show in the working folder, one diagnostic a line,
+    // in its format. The music is left out: it is opened once at start-up (which says what
+    // fails) and a reload does not touch it, so it must not hold a reload back.
+    static std::vector<std::string> checkShow();
+
     // Runs the live mode; returns only on a start-up failure (status 1), with the message
     // printed. Every other exit goes through the window's callbacks.
     static int run(const Options& options);

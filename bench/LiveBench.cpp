@@ -3,6 +3,8 @@
 // - BM_SeekToEnd: a seek from anywhere to 170 s: the frames 0..170 s replayed at 60 fps on the
 //   device that draws nothing, then the next fresh copy loaded;
 // - BM_ReplayToEnd: the replay alone (what the picture waits for);
+// - BM_ReloadOnSave: a reload at 100 s as a save starts it: the check, the load, the replay
+//   to 100 s and the next fresh copy;
 // - BM_HundredReloads: resident memory at the start and after each of three hundred reloads
 //   (counters in MB).
 
@@ -18,6 +20,7 @@
 
 #include "app/LiveSession.h"
 #include "app/LiveShow.h"
+#include "app/LiveWindow.h"
 #include "framework/ConsoleKey.h"
 #include "framework/Output.h"
 #include "render/GLRenderDevice.h"
@@ -107,6 +110,20 @@ void BM_ReplayToEnd(benchmark::State& state) {
     state.counters["frames"] = 170 * 60;
 }
 BENCHMARK(BM_ReplayToEnd)->Unit(benchmark::kMillisecond);
+
+void BM_ReloadOnSave(benchmark::State& state) {
+    BundledShow setup;
+    if (!setup.ok()) return state.SkipWithError("no headless GL or no demo folder");
+    OutputCapture quiet;
+    LiveSession session;
+    session.setChecker(&LiveWindow::checkShow);
+    session.start();
+    for (auto _ : state) {
+        if (!session.reload(100.0)) return state.SkipWithError("the bundled show does not reload clean");
+        quiet.clear();
+    }
+}
+BENCHMARK(BM_ReloadOnSave)->Unit(benchmark::kMillisecond);
 
 void BM_HundredReloads(benchmark::State& state) {
     BundledShow setup;
