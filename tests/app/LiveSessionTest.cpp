@@ -21,6 +21,7 @@
 #include "app/FileWatcher.h"
 #include "app/LiveSession.h"
 #include "app/LiveShow.h"
+#include "audio/MusicPlayer.h"
 #include "effects/FxGLLayerObject.h"
 #include "framework/ConsoleKey.h"
 #include "framework/Effect.h"
@@ -329,6 +330,38 @@ TEST_F(LiveSessionTest, ASeekShowsWhatVantarCaptureWritesAtThatTime) {
     std::size_t lit = 0;
     for (std::size_t i = 0; i < live.size(); i += 4) lit += live[i] + live[i + 1] + live[i + 2] > 0 ? 1 : 0;
     EXPECT_GT(lit, live.size() / 4 / 10) << "the layer and the bars are in the picture";
+}
+
+}  // namespace
+
+namespace {
+
+// The bundled show with its music: a seek into the second drop (bars on screen) replays the spectrum of the
+// track frame by frame as a capture does, so the frame equals vantar capture's.
+TEST_F(LiveSessionTest, TheBundledShowWithItsMusicSeeksToWhatACaptureShows) {
+    LiveShow::setRegistrar(nullptr);
+    const std::string demo = std::string(VANTAR_SOURCE_DIR) + "/demo";
+    const std::string frames = dir_ + "/frames";
+    const std::string command = "cd '" + demo + "' && " + VANTAR_BINARY_DIR +
+                                "/vantar capture '" + frames +
+                                "' --fps 60 --size 64x48 --from 100 --to 100.01 > '" + dir_ + "/capture.out' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<std::uint8_t> captured;
+    ASSERT_TRUE(readPngAsGl(frames + "/frame_000000.png", 64, 48, captured));
+
+    ASSERT_EQ(chdir(demo.c_str()), 0);
+    MusicPlayer::instance().load("data/mean.mp3");
+    MusicPlayer::instance().waitUntilDecoded();
+    ASSERT_TRUE(MusicPlayer::instance().hasStream());
+    MusicPlayer::instance().play();  // the spectrum reads zeros until the music plays
+    LiveSession session;
+    session.start();
+    session.draw(3.0);
+    const double at = session.seek(100.0);
+    session.draw(at);
+    std::vector<std::uint8_t> live = gl().readPixels();
+    for (std::size_t i = 3; i < live.size(); i += 4) live[i] = captured[i] = 255;  // PNG has no alpha
+    EXPECT_EQ(live, captured);
 }
 
 }  // namespace
