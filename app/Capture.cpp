@@ -16,6 +16,7 @@
 #include "app/ContactSheet.h"
 #include "app/Demo.h"
 #include "app/FixedStepClock.h"
+#include "app/FramePipeline.h"
 #include "app/FrameWriter.h"
 #include "app/PngFrameWriter.h"
 #include "app/VideoWriter.h"
@@ -137,12 +138,16 @@ int Capture::run(int argc, const char* const* argv) {
     auto target = std::make_unique<OffscreenTarget>(options.width, options.height);
     if (!target->ok()) {
         // Too large for this device, or no headless OpenGL at all? A small target tells.
+        const std::string why = target->error();
         target.reset();
         OffscreenTarget probe(16, 16);
         if (probe.ok() && (options.width > probe.maxWidth() || options.height > probe.maxHeight()))
             return fail("the size " + std::to_string(options.width) + "x" +
                         std::to_string(options.height) + " is beyond this device's limit of " +
                         std::to_string(probe.maxWidth()) + "x" + std::to_string(probe.maxHeight()));
+        if (probe.ok())
+            return fail("cannot draw at " + std::to_string(options.width) + "x" +
+                        std::to_string(options.height) + " on this device: " + why);
         return fail("no headless OpenGL (EGL surfaceless): " + probe.error());
     }
 
@@ -183,13 +188,18 @@ int Capture::run(int argc, const char* const* argv) {
 
     const long preroll = options.firstFrame();
     const long frames = options.frameCount();
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(options.width) * options.height * 4);
+    const std::size_t frameBytes = target->frameBytes();
+
+    std::unique_ptr<FramePipeline> pipeline;
+    if (writer) pipeline = std::make_unique<FramePipeline>(*writer, frameBytes, 2);
 
     std::unique_ptr<ContactSheet> sheet;
+    std::vector<std::uint8_t> pixels;  // the frame a contact sheet takes
     std::vector<long> sheetFrames;  // frame of the range for each slot, ascending
     long lastFrame = frames - 1;
     if (options.output == CaptureOptions::Output::ContactSheet) {
         sheet = std::make_unique<ContactSheet>(options.sheetFrames, options.width, options.height);
+        pixels.resize(frameBytes);
         for (int i = 0; i < options.sheetFrames; ++i)
             sheetFrames.push_back(static_cast<long>((i + 0.5) * frames / options.sheetFrames));
         lastFrame = sheetFrames.back();
@@ -232,17 +242,27 @@ int Capture::run(int argc, const char* const* argv) {
                     sheet->place(static_cast<int>(nextSlot++), pixels.data(), t);
             }
         } else {
-            ok = target->readPixels(pixels.data(), pixels.size());
+            // Read into a free slot of the pipeline; its thread converts and encodes that
+            // frame while the next one is drawn.
+            ok = target->readPixels(pipeline->pixels(), frameBytes);
             if (!ok) error = "cannot read the frame back from OpenGL";
-            ok = ok && writer->writeFrame(pixels.data(), &error);
-            if (ok && writer->wantsAudio()) {
-                int count = 0;
-                const float* samples = music.frame(k, k == frames - 1, volume, count);
-                ok = writer->writeAudio(samples, count, &error);
+            int count = 0;
+            const float* samples = nullptr;
+            if (writer->wantsAudio()) samples = music.frame(k, k == frames - 1, volume, count);
+            if (ok && !pipeline->submit(samples, count)) {
+                error = pipeline->error();
+                ok = false;
             }
         }
         if (ok) ++written;
         progress.update(++done, elapsed());
+    }
+    if (pipeline) {
+        if (!pipeline->drain() && ok) {
+            error = pipeline->error();
+            ok = false;
+        }
+        pipeline.reset();  // the writer is the program thread's again
     }
     const bool stopped = g_stop != 0;
     progress.finish(done, elapsed(), stopped);

@@ -34,7 +34,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
     if (x == std::string::npos) return false;
     long w = 0, h = 0;
     if (!parseInt(text.substr(0, x), w) || !parseInt(text.substr(x + 1), h)) return false;
-    if (w <= 0 || h <= 0 || w % 2 != 0 || h % 2 != 0 || w > 1 << 16 || h > 1 << 16) return false;
+    if (w <= 0 || h <= 0 || w % 2 != 0 || h % 2 != 0 || w > 1L << 30 || h > 1L << 30)
+        return false;  // (sizes the device cannot draw are told apart later, once it is up)
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;

@@ -156,6 +156,9 @@ bool VideoWriter::openAudio(std::string* error) {
     audio_->bit_rate = 96000 * audioChannels_;
     audio_->time_base = AVRational{1, audioRate_};
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) audio_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // FFmpeg's own AAC encoder: its fast coder costs a fraction of the default's time at
+    // this bit rate, with no difference to hear in music.
+    av_opt_set(audio_->priv_data, "aac_coder", "fast", 0);
     int rc = avcodec_open2(audio_, codec, nullptr);
     if (rc < 0) {
         setError(error, "cannot start the AAC encoder: " + avError(rc));

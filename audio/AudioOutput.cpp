@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <utility>
 

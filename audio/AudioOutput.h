@@ -7,7 +7,6 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,5 +1,7 @@
 #include "audio/Mp3Decoder.h"
 
+#include "audio/Mp3FrameHeader.h"
+
 #include <mpg123.h>
 
 #include <algorithm>
@@ -60,15 +62,6 @@ void reserveForTrack(mpg123_handle* mh, std::size_t bytes, long rate, int channe
     }
     const double cap = static_cast<double>(1u << 28);  // 1 GiB of floats; grow normally beyond
     if (estimate > 0) samples.reserve(static_cast<std::size_t>(std::min(estimate + 4096.0, cap)));
-}
-
-// True when p (n bytes, n >= 1) begins like an MPEG audio frame header: the 11-bit sync,
-// a valid version and layer and, when present, a valid bit rate and sample rate index.
-bool startsWithFrameHeader(const unsigned char* p, std::size_t n) {
-    if (p[0] != 0xFF) return false;
-    if (n < 2) return true;
-    if ((p[1] & 0xE0) != 0xE0 || ((p[1] >> 3) & 3) == 1 || ((p[1] >> 1) & 3) == 0) return false;
-    return n < 3 || ((p[2] >> 4) != 15 && ((p[2] >> 2) & 3) != 3);
 }
 
 }  // namespace
@@ -187,7 +180,7 @@ bool Mp3Decoder::decodeMemory(const unsigned char* data, std::size_t size, Decod
     double unused = 0;
     if (mpg123_getstate(h.mh, MPG123_BUFFERFILL, &left, &unused) == MPG123_OK && left > 0 &&
         static_cast<std::size_t>(left) <= size &&
-        startsWithFrameHeader(data + size - static_cast<std::size_t>(left), static_cast<std::size_t>(left))) {
+        Mp3FrameHeader::startsLikeHeader(data + size - static_cast<std::size_t>(left), static_cast<std::size_t>(left))) {
         out = DecodedAudio();
         return fail(error, "truncated stream");
     }

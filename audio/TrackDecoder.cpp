@@ -1,5 +1,7 @@
 #include "audio/TrackDecoder.h"
 
+#include "audio/Mp3FrameHeader.h"
+
 #include <SDL.h>
 #include <mpg123.h>
 #include <sys/stat.h>
@@ -90,43 +92,6 @@ struct Converter {
     }
 };
 
-// ---- MPEG audio frame headers ----
-
-// The size in bytes of the MPEG audio frame whose 4-byte header is at p, or 0 when p holds
-// no valid header or the frame has no fixed size (free format).
-std::size_t frameSize(const unsigned char* p) {
-    if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return 0;
-    const int version = (p[1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
-    const int layer = (p[1] >> 1) & 3;    // 3: I, 2: II, 1: III
-    const int bitrateIndex = p[2] >> 4;
-    const int rateIndex = (p[2] >> 2) & 3;
-    const int padding = (p[2] >> 1) & 1;
-    if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return 0;
-    static const int kBitrates[5][15] = {
-        {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // MPEG-1 I
-        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // MPEG-1 II
-        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},      // MPEG-1 III
-        {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // MPEG-2 I
-        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},          // MPEG-2 II, III
-    };
-    static const int kRates[3] = {44100, 48000, 32000};
-    const bool mpeg1 = version == 3;
-    const int table = mpeg1 ? 3 - layer : (layer == 3 ? 3 : 4);
-    const long bitrate = kBitrates[table][bitrateIndex] * 1000L;
-    const long rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
-    if (layer == 3) return static_cast<std::size_t>((12 * bitrate / rate + padding) * 4);
-    const long perFrame = (layer == 1 && !mpeg1) ? 72 : 144;
-    return static_cast<std::size_t>(perFrame * bitrate / rate + padding);
-}
-
-// True when the n bytes at p (n >= 1) begin like an MPEG audio frame header.
-bool startsLikeFrameHeader(const unsigned char* p, std::size_t n) {
-    if (p[0] != 0xFF) return false;
-    if (n < 2) return true;
-    if ((p[1] & 0xE0) != 0xE0 || ((p[1] >> 3) & 3) == 1 || ((p[1] >> 1) & 3) == 0) return false;
-    return n < 3 || ((p[2] >> 4) != 15 && ((p[2] >> 2) & 3) != 3);
-}
-
 // After a scan: whether the file ends inside a frame. The scan counts whole frames only;
 // walking the headers on from the last frame it indexed to the last one it counted shows
 // what follows them: a frame that begins but does not fit means the file was cut. Tags or
@@ -143,15 +108,17 @@ bool endsInsideAFrame(mpg123_handle* mh, const std::vector<unsigned char>& bytes
     const std::size_t size = bytes.size();
     for (off_t frame = first; frame < frames; ++frame) {
         if (at + 4 > size) return false;
-        const std::size_t n = frameSize(bytes.data() + at);
+        const std::size_t n = Mp3FrameHeader::frameSize(bytes.data() + at);
         if (n == 0) return false;  // not where a counted frame should be: cannot tell
         if (at + n > size) return true;
         at += n;
     }
     if (at >= size) return false;
     const std::size_t left = size - at;
-    if (!startsLikeFrameHeader(bytes.data() + at, left)) return false;
-    return left < 4 || frameSize(bytes.data() + at) == 0 || at + frameSize(bytes.data() + at) > size;
+    if (!Mp3FrameHeader::startsLikeHeader(bytes.data() + at, left)) return false;
+    if (left < 4) return true;  // a header cut short
+    const std::size_t n = Mp3FrameHeader::frameSize(bytes.data() + at);
+    return n == 0 || at + n > size;
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // `vantar capture` on the bundled show (demo/): its first 30 s at 640x480 and 30 fps into an
 // MP4 with the music.
-// - BM_CaptureCommand: the command as a user runs it (start-up included); reports
+// - BM_CaptureCommand: the command as a user runs it (start-up included; frames are
+//   converted and encoded on a thread of their own while the next is drawn); reports
 //   show_per_wall, the seconds of show captured per second of wall time (above 1 is faster
 //   than real time).
-// - BM_CaptureStages: the same frames drawn and encoded step by step, timing each step:
+// - BM_CaptureStages: the same frames drawn and encoded one step after the other on one
+//   thread, timing each step:
 //   draw (the effects, until the rasteriser is done), readback (glReadPixels), convert
 //   (RGBA to yuv420p), encode (H.264), audio (cutting, fading and AAC); ms per frame each.
 

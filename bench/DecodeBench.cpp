@@ -4,7 +4,9 @@
 //  - BM_DecodeTrackVsMpg123: Mp3Decoder, the whole file to floats in a growing vector (the
 //    tools' decoder);
 //  - BM_PlayerDecodeVsMpg123: TrackDecoder, what the player runs: its own thread, a parse
-//    of every frame header, then 16-bit samples into one large-page block, to the last frame.
+//    of every frame header, then 16-bit samples into one large-page block, to the last frame;
+//    10 alternating runs, and also the ratio of CPU times (cpu_ratio), which other load on
+//    the machine disturbs less than the wall-clock ratio.
 // VANTAR_TRACK names another file to decode instead of demo/data/mean.mp3.
 #include "audio/Mp3Decoder.h"
 #include "audio/MusicPlayer.h"
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #ifndef VANTAR_SOURCE_DIR
@@ -37,6 +40,20 @@ std::string shellQuote(const std::string& text) {
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+
+// CPU time used so far by this process (every thread), and by its waited-for children.
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+double childrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 void BM_DecodeTrackVsMpg123(benchmark::State& state) {
@@ -98,9 +115,10 @@ void BM_PlayerDecodeVsMpg123(benchmark::State& state) {
     const bool haveCli = std::system("command -v mpg123 >/dev/null 2>&1") == 0;
     const std::string command = "mpg123 -q -s " + shellQuote(path) + " > /dev/null 2>&1";
 
-    double ours = 0, cli = 0, first = 0;
+    double ours = 0, cli = 0, first = 0, oursCpu = 0, cliCpu = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
+        const double cpuBefore = processCpuSeconds();
         auto start = std::chrono::steady_clock::now();
         {
             TrackDecoder decoder(path, MusicPlayer::kFrequency, AudioOutput::kOutChannels);
@@ -117,13 +135,16 @@ void BM_PlayerDecodeVsMpg123(benchmark::State& state) {
         double t = secondsSince(start);
         state.SetIterationTime(t);
         ours += t;
+        oursCpu += processCpuSeconds() - cpuBefore;
         if (haveCli) {
+            const double childBefore = childrenCpuSeconds();
             start = std::chrono::steady_clock::now();
             if (std::system(command.c_str()) != 0) {
                 state.SkipWithError("the mpg123 command failed on the track");
                 return;
             }
             cli += secondsSince(start);
+            cliCpu += childrenCpuSeconds() - childBefore;
         }
     }
     const double n = static_cast<double>(state.iterations());
@@ -133,10 +154,12 @@ void BM_PlayerDecodeVsMpg123(benchmark::State& state) {
     if (haveCli) {
         state.counters["mpg123_ms"] = cli / n * 1000.0;
         state.counters["ratio"] = cli > 0 ? ours / cli : 0.0;
+        // CPU time (user + system) of the same work: less sensitive to other load.
+        state.counters["cpu_ratio"] = cliCpu > 0 ? oursCpu / cliCpu : 0.0;
     } else {
         state.SetLabel("mpg123 command not found: no comparison");
     }
 }
-BENCHMARK(BM_PlayerDecodeVsMpg123)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerDecodeVsMpg123)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Cost of one spectrum per frame: Spectrum::compute on a generated track, and
+// Cost of one spectrum per frame: Spectrum::compute on a generated track (floats, and
+// 16-bit samples as the player keeps them), and
 // MusicPlayer::getSpectrum on the bundled track played through the dummy audio driver.
 // Both count global allocations inside the timed loop and fail when there are any.
 #include "audio/MusicPlayer.h"
@@ -10,7 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 #include <sys/stat.h>
 
 #ifndef VANTAR_SOURCE_DIR
@@ -49,6 +52,27 @@ void BM_SpectrumCompute(benchmark::State& state) {
     reportAllocations(state, allocations);
 }
 BENCHMARK(BM_SpectrumCompute);
+
+// The same on 16-bit samples converted as they are read, as the player keeps its track.
+void BM_SpectrumCompute16(benchmark::State& state) {
+    const int frames = 44100 * 10;
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * 2);
+    for (int i = 0; i < frames; ++i) {
+        samples[2 * i] = static_cast<std::int16_t>(std::sin(i * 0.05) * 16384);
+        samples[2 * i + 1] = static_cast<std::int16_t>(std::sin(i * 0.11) * 16384);
+    }
+    Spectrum spectrum;
+    float out[Spectrum::kBins];
+    std::int64_t end = 0;
+    CountAllocations allocations;
+    for (auto _ : state) {
+        spectrum.compute(samples.data(), 2, frames, frames, end, out);
+        benchmark::DoNotOptimize(out);
+        end += 735;
+    }
+    reportAllocations(state, allocations);
+}
+BENCHMARK(BM_SpectrumCompute16);
 
 void BM_PlayerGetSpectrum(benchmark::State& state) {
     const char* env = std::getenv("VANTAR_TRACK");  // another file to play instead

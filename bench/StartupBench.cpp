@@ -52,31 +52,34 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The start-up of main() in this process, up to the first frame on screen.
-class FirstFrameDemo : public Demo {
+// The device of main(), noting when a frame clears its colour buffer: every frame the
+// window draws begins so.
+class FrameCountingDevice : public GLRenderDevice {
 public:
-    void renderFrame(float t) override {
-        Demo::renderFrame(t);
-        drawn = true;
+    void clearColorBuffer() override {
+        GLRenderDevice::clearColorBuffer();
+        ++clears;
     }
-    bool drawn = false;
+    int clears = 0;
 };
 
+// The start-up of main() in this process, up to the first frame on screen.
 double startUpToFirstFrame() {
     const auto start = std::chrono::steady_clock::now();
     MusicPlayer::instance().prefetch("data/mean.mp3");
-    auto device = std::make_unique<GLRenderDevice>();
+    auto device = std::make_unique<FrameCountingDevice>();
     setCurrentDevice(device.get());
     setupWindow(640, 480, true);
-    auto demo = std::make_unique<FirstFrameDemo>();
+    auto demo = std::make_unique<Demo>();
     demo->init();
     Output::flush();
     auto timer = std::make_unique<DemoTimer>();
     timer->start();
     setWindowDemo(demo.get(), timer.get());
-    // One pass of the loop draws the frame after the renderFrame call returns (flush and
-    // swap), so the frame is complete once a pass has seen it drawn.
-    while (!demo->drawn) glutMainLoopEvent();
+    // The display callback flushes and swaps the frame it draws before the pass of the
+    // loop returns, so the frame is on screen once a pass has seen it begin.
+    device->clears = 0;
+    while (device->clears == 0) glutMainLoopEvent();
     return secondsSince(start);
 }
 

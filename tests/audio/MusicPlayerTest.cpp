@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <lame/lame.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -102,8 +103,11 @@ private:
     ShowClock* previous_;
 };
 
+// The test runner starts each test of this file as a process of its own, several at once:
+// each process writes its fixtures under names of its own, so that one process never reads
+// a file another is rewriting or has removed.
 std::string writeFixture(const std::string& name, const std::vector<unsigned char>& bytes) {
-    std::string path = ::testing::TempDir() + "vantar_music_" + name;
+    std::string path = ::testing::TempDir() + "vantar_music_" + std::to_string(getpid()) + "_" + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -323,6 +327,15 @@ TEST_F(MusicPlayerTest, BundledTrackAnnouncesTheLengthThatDecodes) {
     player.prefetch(path);
     player.load(path);
     EXPECT_EQ(capture.out(), "streaming file [" + std::to_string(whole.frames() * whole.channels * 2) + " bytes]");
+    // Playing and reading spectra all over the track while the rest of it decodes (the
+    // output runs: the mixer reads it from the audio thread at the same time).
+    player.play();
+    StoppedClock clock;
+    float values[MusicPlayer::kSpectrumSize];
+    for (int i = 0; i < 200; ++i) {
+        clock.t = i * 0.9;
+        player.getSpectrum(values);
+    }
     player.waitUntilDecoded();
     const DecodedAudio track = player.audioOutput().streamAudio();
     EXPECT_EQ(track.frames(), whole.frames());

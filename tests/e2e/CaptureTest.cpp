@@ -491,6 +491,41 @@ TEST(CaptureTest, AShowWithoutItsScriptWritesBlackFramesWithTheLiveShowsMessageA
     EXPECT_EQ(p.rgb, std::vector<std::uint8_t>(32 * 24 * 3, 0));
 }
 
+// The live show's start-up trace, byte for byte: a show that draws nothing, without music
+// (what the live show prints for it from start to end; see VantarE2ETest).
+TEST(CaptureTest, StartsUpWithTheLiveShowsTraceByteForByte) {
+    ShowFolder show;
+    writeFile(show.path("iDemo.txt"),
+              "defineEffect show as Effect\n"
+              "end\n"
+              "createInstance of show as iDemo at 0 200\n"
+              "bah\n");
+    std::remove(show.path("data/mean.mp3").c_str());
+    const Result run = show.capture({"quiet.mkv", "--fps", "5", "--size", "32x24", "--to", "1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "file could not be played\n"
+              "opening iDemo.txt\n"
+              "parsing file iDemo.txt\n"
+              "tk: defineEffect!\n"
+              "effect 0 : Effect\n"
+              "name : Effect\n"
+              "tk: createInstance!\n"
+              "tk: bah!\n"
+              "closed file\n"
+              "about to calc ename\n"
+              "ename: iDemo\n"
+              "error, stream is null!\n");
+    // Without music the video still carries its sound track, silent, as long as the range.
+    Decoded d;
+    ASSERT_TRUE(decodeVideoFile(show.path("quiet.mkv"), d));
+    EXPECT_EQ(d.streams, 2);
+    EXPECT_EQ(d.videoFrames, 5);
+    ASSERT_FALSE(d.left.empty());
+    EXPECT_EQ(*std::max_element(d.left.begin(), d.left.end()), 0.0f);
+    EXPECT_NEAR(d.audioSeconds(), 1.0, 1024.0 / kRate);
+}
+
 TEST(CaptureTest, RefusedCommandLinesSayWhyExitWithOneAndLeaveNothingBehind) {
     ShowFolder show;
     writeFile(show.path("plainfile"), "x");

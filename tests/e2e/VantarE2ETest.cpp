@@ -369,6 +369,28 @@ TEST_F(VantarE2E, MusicLinesFollowTheDevice) {
     }
 }
 
+// Half a download of the bundled track: the show plays what decodes, after one line saying
+// the file ended early, and otherwise traces as with the whole track.
+TEST_F(VantarE2E, ACutShortTrackPlaysWhatDecodesAfterOneLine) {
+    const std::string track = std::string(VANTAR_SOURCE_DIR) + "/demo/data/mean.mp3";
+    const std::string bytes = readFile(track);
+    if (bytes.empty()) GTEST_SKIP() << "no bundled track";
+    const std::string script(kBlackShowTrace + std::strlen("file could not be played\n"));
+    const std::string middle = script.substr(0, script.size() - std::strlen("error, stream is null!\n"));
+    Show show(kBlackShow);
+    writeFile(show.dir() + "/data/mean.mp3", bytes.substr(0, bytes.size() / 2));
+    show.start();
+    std::string window = show.waitForWindow();
+    ASSERT_FALSE(window.empty()) << "no window; stderr:\n" << show.err();
+    show.xdotool("key --window " + window + " Escape");
+    EXPECT_EQ(show.waitExit(10s), 1);
+    const std::regex expected("data/mean\\.mp3 ended early: playing the first [0-9]+\\.[0-9] seconds\n"
+                              "streaming file \\[[1-9][0-9]* bytes\\]" +
+                              std::regex_replace(middle, std::regex("[\\[\\].!]"), "\\$&"));
+    EXPECT_TRUE(std::regex_match(show.out(), expected)) << show.out();
+    EXPECT_EQ(show.err(), "");
+}
+
 // Without a script the show still runs: black frames, a counting title, no crash.
 TEST_F(VantarE2E, MissingScriptShowsBlackFramesWithCountingTitle) {
     Show show(kBlackShow);
