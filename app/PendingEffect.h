@@ -14,7 +14,9 @@
 class PendingEffect : public Effect {
 public:
     using Table = const ParamSpecs& (*)();
-    PendingEffect(const char* typeName, Table table) : typeName_(typeName), table_(table) {}
+    // table: the parameters of the real type; none lists no parameters.
+    explicit PendingEffect(const char* typeName, Table table = nullptr)
+        : typeName_(typeName), table_(table) {}
     void init() override {
         Output::trace("effect type %s is not built yet: definition \"%s\" draws nothing\n", typeName_,
                       definitionName());
@@ -23,9 +25,11 @@ public:
         return std::make_unique<PendingEffect>(typeName_, table_);
     }
     std::string typeName() const override { return typeName_; }
-    const ParamSpecs& parameters() const override { return table_(); }
+    const ParamSpecs& parameters() const override {
+        return table_ ? table_() : Effect::parameters();
+    }
 
 private:
     const char* typeName_;  // a literal from the prototype table
-    Table table_;
+    Table table_;           // may be null
 };

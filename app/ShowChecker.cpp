@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -17,6 +15,7 @@
 #include "framework/Effect.h"
 #include "framework/EffectRegistry.h"
 #include "framework/Output.h"
+#include "framework/ReadWholeFile.h"
 #include "render/Image.h"
 #include "render/ImageLoaderRegistry.h"
 
@@ -103,8 +102,13 @@ void ShowChecker::checkScript() {
         diagnostics_.error(path, 0, 0, "cannot read the script: " + problem);
         return;
     }
+    std::string text;
+    if (const std::string problem = readFile(path, kMaxTextBytes, text); !problem.empty()) {
+        diagnostics_.error(path, 0, 0, "cannot read the script: " + problem);
+        return;
+    }
     ScriptChecker script(effectTypes(), diagnostics_);
-    script.check(readFile(path, kMaxTextBytes), path, "iDemo");
+    script.check(text, path, "iDemo");
     for (const FileReference& file : script.files()) checkFile(file);
 }
 
@@ -133,12 +137,22 @@ void ShowChecker::checkFile(const FileReference& file) {
             const std::string problem = imageProblem(path);
             if (!problem.empty()) problems.push_back(problem);
         } else if (file.content == ParamContent::ObjectFile) {
-            const std::string bytes = readFile(path, kMaxObjectBytes);
-            problems =
-                lwobProblems(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            std::string bytes;
+            const std::string problem = readFile(path, kMaxObjectBytes, bytes);
+            if (!problem.empty()) {
+                problems.push_back(problem);
+            } else {
+                problems = lwobProblems(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                        bytes.size());
+            }
+        } else if (file.content == ParamContent::SceneFile) {
+            std::string text;
+            const std::string problem = readFile(path, kMaxTextBytes, text);
+            if (!problem.empty()) problems.push_back(problem);
+            decoded_[key] = problems;
+            if (problem.empty()) checkScene(path, text);
         }
         decoded_[key] = problems;
-        if (file.content == ParamContent::SceneFile && problems.empty()) checkScene(path);
     }
     for (const std::string& problem : problems) {
         std::string message =
@@ -150,21 +164,19 @@ void ShowChecker::checkFile(const FileReference& file) {
     }
 }
 
-std::string ShowChecker::readFile(const std::string& path, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes;
-    char chunk[65536];
-    while (in && bytes.size() < limit) {
-        in.read(chunk, std::streamsize(std::min(sizeof chunk, limit - bytes.size())));
-        bytes.append(chunk, std::size_t(in.gcount()));
-    }
-    return bytes;
+std::string ShowChecker::readFile(const std::string& path, std::size_t limit,
+                                  std::string& bytes) {
+    WholeFile file;
+    const ReadFileStatus status = readWholeFile(path.c_str(), limit, file);
+    if (status != ReadFileStatus::kOk) return describe(status);
+    bytes.assign(reinterpret_cast<const char*>(file.bytes.get()), file.size);
+    return "";
 }
 
-void ShowChecker::checkScene(const std::string& path) {
+void ShowChecker::checkScene(const std::string& path, const std::string& text) {
     diagnostics_.noteFile(path);
     SceneChecker scene(diagnostics_);
-    scene.check(readFile(path, kMaxTextBytes), path);
+    scene.check(text, path);
     for (const FileReference& file : scene.files()) checkFile(file);
 }
 

@@ -42,8 +42,9 @@ private:
     // At most this much of a file is read: far beyond any real show's files.
     static constexpr std::size_t kMaxTextBytes = std::size_t(64) << 20;
     static constexpr std::size_t kMaxObjectBytes = std::size_t(256) << 20;
-    static std::string readFile(const std::string& path, std::size_t limit);
-    void checkScene(const std::string& path);
+    // Reads the whole file into bytes (at most limit bytes); "" or why it cannot.
+    static std::string readFile(const std::string& path, std::size_t limit, std::string& bytes);
+    void checkScene(const std::string& path, const std::string& text);
 
     // Path and kind -> its problems, each file read once.
     std::map<std::string, std::vector<std::string>> decoded_;

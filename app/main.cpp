@@ -2,9 +2,9 @@
 // "data/mean.mp3", in one full-screen window, until Escape or 170 seconds.
 // vantar live [FOLDER] [--size WxH] [--fullscreen]: the show in a window for making it:
 // pause, seek, loop, reload on save (see app/LiveWindow.h).
-// `vantar check [FOLDER] [--strict]` checks a show instead, `vantar types` lists the effect
-// types (app/CheckCommand.h); any other command line plays the show as before.
 // `vantar capture ...` renders the same show headless to a video or to pictures instead.
+// `vantar check [FOLDER] [--strict]` checks a show, `vantar types` lists the effect types
+// (app/CheckCommand.h). Any other command line plays the show as before.
 
 #include <cstring>
 #include <memory>
@@ -39,9 +39,9 @@ int runLive(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && isCheckSubcommand(argv[1])) return runSubcommand(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "live") return runLive(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "capture") == 0) return Capture::run(argc - 2, argv + 2);
+    if (argc >= 2 && isCheckSubcommand(argv[1])) return runSubcommand(argc, argv);
 
     // The music decodes on a thread of its own from here on, while the window, GL and the
     // script load; Demo::init's load() waits only for the start of the track.

@@ -18,6 +18,7 @@
 #include "framework/Effect.h"
 #include "framework/EffectRegistry.h"
 #include "framework/Output.h"
+#include "support/OutputCapture.h"
 #include "support/HeadlessGL.h"
 #include "support/OutputCapture.h"
 
