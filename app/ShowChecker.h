@@ -18,6 +18,9 @@ public:
 
     // Runs every check; the loaders' trace is kept off the console.
     void run();
+    // Everything but the music: what a live reload loads again (the music stays as it was
+    // opened at start-up, and decoding it would hold every reload up).
+    void runWithoutMusic() { checkScript(); }
     const Diagnostics& diagnostics() const { return diagnostics_; }
 
     // The types the show registers, each with its parameter table.

@@ -1,11 +1,15 @@
 // vantar: plays the show described by "iDemo.txt" in the working folder, with the music
 // "data/mean.mp3", in one full-screen window, until Escape or 170 seconds.
+// vantar live [FOLDER] [--size WxH] [--fullscreen]: the show in a window for making it:
+// pause, seek, loop, reload on save (see app/LiveWindow.h).
 // `vantar capture ...` renders the same show headless to a video or to pictures instead.
 // `vantar check [FOLDER] [--strict]` checks a show, `vantar types` lists the effect types
 // (app/CheckCommand.h). Any other command line plays the show as before.
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <GL/freeglut.h>
 
@@ -13,13 +17,29 @@
 #include "app/CheckCommand.h"
 #include "app/Demo.h"
 #include "app/DemoTimer.h"
+#include "app/LiveWindow.h"
 #include "app/WallClock.h"
 #include "app/Window.h"
 #include "audio/MusicPlayer.h"
 #include "framework/Output.h"
 #include "render/GLRenderDevice.h"
 
+namespace {
+
+int runLive(int argc, char** argv) {
+    LiveWindow::Options options;
+    std::string error;
+    if (!LiveWindow::parse(std::vector<std::string>(argv, argv + argc), options, error)) {
+        Output::errorf("vantar live: %s\n%s", error.c_str(), LiveWindow::usage());
+        return 1;
+    }
+    return LiveWindow::run(options);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "live") return runLive(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "capture") == 0) return Capture::run(argc - 2, argv + 2);
     if (argc >= 2 && isCheckSubcommand(argv[1])) return runSubcommand(argc, argv);
 

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -107,6 +108,7 @@ std::uint32_t AudioOutput::streamCreate(std::shared_ptr<const TrackBuffer> track
     stream_ = nextHandle_++;
     if (nextHandle_ == 0) nextHandle_ = 1;
     playing_ = false;
+    paused_ = false;
     looping_ = false;
     cursor_ = 0;
     syncProc_ = nullptr;
@@ -154,6 +156,27 @@ bool AudioOutput::streamPlay(std::uint32_t stream, bool loop) {
     cursor_ = 0;
     looping_ = loop;
     playing_ = true;
+    paused_ = false;
+    SDL_UnlockAudioDevice(device_);
+    return true;
+}
+
+bool AudioOutput::streamSetPosition(std::uint32_t stream, double seconds) {
+    if (stream == 0 || stream != stream_ || !track_) return false;
+    if (!(seconds > 0)) seconds = 0;
+    const std::int64_t frames = track_->loopFrames();
+    std::int64_t position = framePosition(seconds, rate_);
+    if (frames > 0) position = looping_ ? position % frames : std::min(position, frames);
+    SDL_LockAudioDevice(device_);
+    cursor_ = position;
+    SDL_UnlockAudioDevice(device_);
+    return true;
+}
+
+bool AudioOutput::streamPause(std::uint32_t stream, bool paused) {
+    if (stream == 0 || stream != stream_) return false;
+    SDL_LockAudioDevice(device_);
+    paused_ = paused;
     SDL_UnlockAudioDevice(device_);
     return true;
 }
@@ -210,7 +233,7 @@ void AudioOutput::mix(void* self, Uint8* bytes, int len) {
 void AudioOutput::mixInto(float* out, int frames) {
     const float gain = static_cast<float>(volume_.load()) / 100.0f;
     int written = 0;
-    while (written < frames && playing_ && track_) {
+    while (written < frames && playing_ && !paused_ && track_) {
         const std::int64_t length = track_->loopFrames();
         if (length <= 0) break;
         if (cursor_ >= length) {

@@ -73,6 +73,16 @@ public:
     // Plays the stream from its start; loop: restart at the end instead of stopping.
     bool streamPlay(std::uint32_t stream, bool loop);
 
+    // Moves the stream's playing position to `seconds` from its start (the frame
+    // framePosition gives, modulo the length of a looping stream, the end for a one-shot
+    // stream; below 0 counts as 0): the mixer continues from there. Paused or not stays as
+    // it was. False for an unknown stream. (The spectrum follows the show clock, not this.)
+    bool streamSetPosition(std::uint32_t stream, double seconds);
+    // Pauses the stream (silence, its position held) or resumes it from where it stood.
+    // False for an unknown stream.
+    bool streamPause(std::uint32_t stream, bool paused);
+    bool paused() const { return paused_.load(); }
+
     // Master volume 0..100 (values outside are clamped), applied by the mixing callback
     // from its next buffer on. Does not touch the spectrum.
     bool setVolume(int volume);
@@ -126,6 +136,7 @@ private:
     SyncProc syncProc_ = nullptr;
     void* syncUser_ = nullptr;
     std::uint32_t sync_ = 0;
+    std::atomic<bool> paused_{false};  // the mixer writes silence and holds the cursor
 
     std::atomic<int> volume_{100};   // 0..100
     Spectrum spectrum_;

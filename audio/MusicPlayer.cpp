@@ -68,6 +68,14 @@ void MusicPlayer::play() {
 
 void MusicPlayer::setVolume(int volume) { output_.setVolume(volume); }
 
+void MusicPlayer::pause(bool paused) {
+    if (stream_ != 0) output_.streamPause(stream_, paused);
+}
+
+void MusicPlayer::seek(double seconds) {
+    if (stream_ != 0) output_.streamSetPosition(stream_, seconds);
+}
+
 void MusicPlayer::getSpectrum(float* values) {
     if (!values) return;
     const ShowClock* clock = currentClock();

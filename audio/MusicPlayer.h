@@ -41,6 +41,11 @@ public:
     // "error, stream is null!\n" and nothing plays.
     void play();
     void setVolume(int volume);       // 0..100, takes effect at once
+    // The live mode's controls: the music pauses and resumes with the picture, and a seek
+    // moves it to the show time (seconds since its start, modulo the track's length).
+    // Nothing without a stream.
+    void pause(bool paused);
+    void seek(double seconds);
     // Fills kSpectrumSize magnitudes, lowest frequency first: the spectrum of the track at
     // the show time currentClock()->now() (position 0 without a clock), frame position
     // t * kFrequency modulo the track length. All zeros before play() or without a stream.

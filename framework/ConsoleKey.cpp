@@ -10,6 +10,8 @@
 
 namespace {
 
+bool g_enabled = true;
+
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kStopSignalCount = sizeof kStopSignals / sizeof kStopSignals[0];
 
@@ -54,7 +56,10 @@ private:
 
 }  // namespace
 
+void ConsoleKey::setEnabled(bool enabled) { g_enabled = enabled; }
+
 bool ConsoleKey::waitForKey(int fd) {
+    if (!g_enabled) return false;
     if (fd < 0 || !isatty(fd)) return false;
     // A job in the background would be stopped by the terminal settings below.
     const pid_t foreground = tcgetpgrp(fd);

@@ -15,4 +15,7 @@ public:
     // process exits with status 1, as every other way of ending the show does. Ctrl-C
     // typed on the terminal is read as the key, not as a signal.
     static bool waitForKey(int fd = STDIN_FILENO);
+    // Off: waitForKey returns at once. The live mode turns it off, since a reload must never
+    // stop the running show to wait at the console.
+    static void setEnabled(bool enabled);
 };

@@ -64,8 +64,12 @@ void Output::errorf(const char* format, ...) {
 
 void Output::warning(const char* text) {
     std::string_view view(text ? text : "");
-    if (g_sink) g_sink->err.append(view.data(), view.size());
-    else std::fwrite(view.data(), 1, view.size(), stderr);
+    errorBytes(view.data(), view.size());
+}
+
+void Output::errorBytes(const char* bytes, std::size_t n) {
+    if (g_sink) g_sink->err.append(bytes, n);
+    else std::fwrite(bytes, 1, n, stderr);
 }
 
 void Output::flush() { std::fflush(stdout); }

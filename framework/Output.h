@@ -20,6 +20,9 @@ public:
     // Writes text to standard error as it stands, with no extra line end (the warnings of
     // the render and scene modules, which are not framework errors).
     static void warning(const char* text);
+    // Writes n raw bytes to standard error, with no line end added (for passing on error
+    // text that was captured).
+    static void errorBytes(const char* bytes, std::size_t n);
     // Flushes standard output; called before the process exits.
     static void flush();
     // Writes n bytes to standard error as they stand (no line end added) and flushes it:

@@ -13,6 +13,9 @@ public:
     explicit RandomGenerator(std::uint32_t seed = kStartSeed) : state_(seed) {}
 
     void seed(std::uint32_t value) { state_ = value; }
+    // The whole state: seed(state()) later goes on with the same numbers (the live mode
+    // keeps where each copy of the show stood after its start-up).
+    std::uint32_t state() const { return state_; }
     // The next integer, 0 to 32767 inclusive (a 32-bit linear congruential step, bits 16-30).
     int next() {
         state_ = state_ * 214013u + 2531011u;

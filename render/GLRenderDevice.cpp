@@ -380,3 +380,15 @@ void GLRenderDevice::polygonMode(int face, int mode) {
 
 void GLRenderDevice::texCoord2f(float s, float t) { glTexCoord2f(s, t); }
 void GLRenderDevice::vertex2f(float x, float y) { glVertex2f(x, y); }
+
+// ---- Direct GL calls: the live mode's overlay ----
+
+void GLRenderDevice::pushAttrib(int mask) {
+    if (mask == kAllAttribBits) glPushAttrib(GL_ALL_ATTRIB_BITS);
+}
+void GLRenderDevice::popAttrib() { glPopAttrib(); }
+void GLRenderDevice::pushClientAttrib(int mask) {
+    if (mask == kClientAllAttribBits) glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+}
+void GLRenderDevice::popClientAttrib() { glPopClientAttrib(); }
+void GLRenderDevice::rasterPos2f(float x, float y) { glRasterPos2f(x, y); }

@@ -94,6 +94,13 @@ public:
     void texCoord2f(float s, float t) override;
     void vertex2f(float x, float y) override;
 
+    // ---- Direct GL calls: the live mode's overlay ----
+    void pushAttrib(int mask) override;
+    void popAttrib() override;
+    void pushClientAttrib(int mask) override;
+    void popClientAttrib() override;
+    void rasterPos2f(float x, float y) override;
+
 private:
     // Enables or disables capability (when issuing GL calls), then records key.
     void switchCapability(std::uint32_t key, GLenum capability, bool on);

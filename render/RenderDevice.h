@@ -42,6 +42,9 @@ enum Primitive : int { kQuads = 0, kPoints = 1 };
 // polygonMode: the faces and the fill.
 enum PolygonFace : int { kFaceFrontAndBack = 0 };
 enum PolygonFill : int { kPolygonFill = 0 };
+// Codes of the live mode overlay's direct GL calls.
+enum AttribMask : int { kAllAttribBits = 0 };              // pushAttrib
+enum ClientAttribMask : int { kClientAllAttribBits = 0 };  // pushClientAttrib
 
 // All drawing passes through the one device. Every operation is virtual so that tests can
 // record the exact sequence of calls. Operations are listed in their interface order.
@@ -131,6 +134,16 @@ public:
     virtual void polygonMode(int face, int mode) = 0;  // PolygonFace, PolygonFill
     virtual void texCoord2f(float s, float t) = 0;
     virtual void vertex2f(float x, float y) = 0;
+
+    // ---- Direct GL calls: the live mode's overlay ------------------------------------------
+    // Plain GL calls with no capability record, each the GL call of the same name without
+    // the "gl" prefix. The overlay saves every server and client attribute, draws its text and
+    // restores them, so the show's next frame starts from the state it left.
+    virtual void pushAttrib(int mask) = 0;        // AttribMask code
+    virtual void popAttrib() = 0;
+    virtual void pushClientAttrib(int mask) = 0;  // ClientAttribMask code
+    virtual void popClientAttrib() = 0;
+    virtual void rasterPos2f(float x, float y) = 0;
 };
 
 // The process's one device; null until the entry sets it.

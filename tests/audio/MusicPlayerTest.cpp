@@ -602,3 +602,44 @@ TEST(Mp3Decoder, WithoutAnInfoHeaderACutFrameIsRefusedAndTrailingJunkIsNot) {
 }
 
 }  // namespace
+
+// The live mode's controls: a position set while paused is where the mixer resumes; paused
+// output is silence and holds its place.
+TEST_F(MusicPlayerTest, PauseHoldsAndSetPositionMovesTheMixer) {
+    DriverGuard driver("dummy");
+    AudioOutput output;
+    ASSERT_TRUE(output.init(44100));
+    std::uint32_t stream = output.streamCreateFile(tone_);
+    ASSERT_NE(stream, 0u);
+    EXPECT_FALSE(output.streamPause(stream + 1, true)) << "unknown stream";
+    EXPECT_FALSE(output.streamSetPosition(0, 1.0));
+    ASSERT_TRUE(output.streamPlay(stream, true));
+    const DecodedAudio& audio = output.streamAudio();
+    const std::int64_t length = audio.frames();
+    ASSERT_GT(length, 20000);
+
+    ASSERT_TRUE(output.streamPause(stream, true));
+    std::vector<float> mixed(200, 9.0f);
+    output.mixInto(mixed.data(), 100);
+    EXPECT_TRUE(allZero(mixed.data(), 200)) << "paused: silence";
+
+    struct Case { double seconds; std::int64_t frame; };
+    const Case cases[] = {
+        {0.25, 11025},
+        {0.1, 4410},
+        {-3, 0},
+        {static_cast<double>(length) / 44100 + 0.1, 4410},  // a looping stream wraps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        ASSERT_TRUE(output.streamSetPosition(stream, c.seconds));
+        EXPECT_TRUE(output.paused()) << "a seek keeps the pause";
+        output.mixInto(mixed.data(), 100);
+        EXPECT_TRUE(allZero(mixed.data(), 200));
+        ASSERT_TRUE(output.streamPause(stream, false));
+        output.mixInto(mixed.data(), 100);
+        EXPECT_FLOAT_EQ(mixed[0], audio.samples[c.frame * 2]) << "resumes where the seek put it";
+        EXPECT_FLOAT_EQ(mixed[199], audio.samples[(c.frame + 99) * 2 + 1]);
+        ASSERT_TRUE(output.streamPause(stream, true));
+    }
+}

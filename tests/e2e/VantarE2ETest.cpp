@@ -131,8 +131,10 @@ public:
         std::system(("rm -rf " + dir_).c_str());
     }
 
-    // stdoutFd: where standard output goes instead of stdout.txt (-1: the file).
-    void start(const char* audioDriver = "dummy", int stdoutFd = -1) {
+    // stdoutFd: where standard output goes instead of stdout.txt (-1: the file); args: the
+    // program's arguments.
+    void start(const char* audioDriver = "dummy", int stdoutFd = -1,
+               const std::vector<std::string>& args = {}) {
         pid_ = fork();
         if (pid_ == 0) {
             if (chdir(dir_.c_str()) != 0) _exit(126);
@@ -145,7 +147,10 @@ public:
             setenv("DISPLAY", g_server->display().c_str(), 1);
             setenv("SDL_AUDIODRIVER", audioDriver, 1);
             std::string program = std::string(VANTAR_BINARY_DIR) + "/vantar";
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
             _exit(127);
         }
     }
@@ -427,3 +432,83 @@ TEST_F(VantarE2E, MalformedScriptsNeverCrashOrHang) {
 }
 
 }  // namespace
+
+// `vantar live`: the title's clock pauses, seeks and goes home with the keys, Tab brings the
+// overlay up and down, a broken save puts its message on screen until a good one, and Escape
+// ends it with status 0.
+TEST_F(VantarE2E, LiveModeKeysTitleOverlayReloadAndEscape) {
+    Show show(kBlackShow);
+    show.start("dummy", -1, {"live"});
+    const std::string window = show.waitForWindow();
+    ASSERT_FALSE(window.empty()) << show.err();
+    auto titleTime = [&] {
+        const std::string title = show.xdotool("getwindowname " + window);
+        std::smatch m;
+        static const std::regex format("^Vantar   time: ([0-9]+\\.[0-9]{3}) fps: [0-9]+\\.[0-9]{3} \n?$");
+        EXPECT_TRUE(std::regex_match(title, m, format)) << title;
+        return m.size() > 1 ? std::stod(m[1].str()) : -1.0;
+    };
+    auto key = [&](const std::string& keys) {
+        show.xdotool("key --window " + window + " " + keys);
+        std::this_thread::sleep_for(300ms);
+    };
+    std::string reason;
+    // Whether the screen turns black (or not) within about `tries` tenths of a second.
+    auto becomes = [&](bool wantBlack, int tries) {
+        for (int i = 0; i < tries; ++i) {
+            if (screenIsBlack(reason) == wantBlack) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    };
+
+    key("space");
+    const double paused = titleTime();
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(titleTime(), paused) << "paused: the show time stands";
+    key("shift+Right");
+    EXPECT_NEAR(titleTime(), paused + 10, 0.02);
+    key("Left");
+    EXPECT_NEAR(titleTime(), paused + 9, 0.02);
+    key("Home");
+    EXPECT_EQ(titleTime(), 0.0);
+    key("space");
+    std::this_thread::sleep_for(400ms);
+    EXPECT_GT(titleTime(), 0.2) << "playing again";
+
+    EXPECT_TRUE(becomes(true, 10)) << "the overlay is hidden at start: " << reason;
+    key("Tab");
+    EXPECT_TRUE(becomes(false, 10)) << "Tab shows the overlay";
+    key("Tab");
+    EXPECT_TRUE(becomes(true, 10)) << reason;
+
+    // A broken save: its message on screen, the show plays on; a good save clears it.
+    writeFile(show.dir() + "/iDemo.txt",
+              "defineEffect show as FxNope\nend\ncreateInstance of show as iDemo at 0 200\nbah\n");
+    EXPECT_TRUE(becomes(false, 30)) << "the reload's message is on screen";
+    // The check's diagnostic, also on standard error.
+    EXPECT_NE(show.err().find("iDemo.txt:1:"), std::string::npos) << show.err();
+    EXPECT_NE(show.err().find("FxNope"), std::string::npos) << show.err();
+    writeFile(show.dir() + "/iDemo.txt", kBlackShow);
+    EXPECT_TRUE(becomes(true, 30)) << "the fixed save clears the message: " << reason;
+
+    key("Escape");
+    EXPECT_EQ(show.waitExit(5s), 0);
+}
+
+TEST_F(VantarE2E, LiveModeRefusesBadArguments) {
+    struct Case { std::vector<std::string> args; const char* message; };
+    const Case cases[] = {
+        {{"live", "--size", "0x480"}, "vantar live: --size 0x480: not two positive numbers WxH (at most 16384 each)"},
+        {{"live", "--size"}, "vantar live: --size needs a value WxH"},
+        {{"live", "--bogus"}, "vantar live: unknown option --bogus"},
+        {{"live", "a", "b"}, "vantar live: one folder only (a, then b)"},
+        {{"live", "/nonexistent-show-folder"}, "vantar live: cannot enter the folder /nonexistent-show-folder"},
+    };
+    for (const Case& c : cases) {
+        Show show(kBlackShow);
+        show.start("dummy", -1, c.args);
+        EXPECT_EQ(show.waitExit(5s), 1) << c.message;
+        EXPECT_EQ(show.err().substr(0, std::string(c.message).size()), c.message);
+    }
+}

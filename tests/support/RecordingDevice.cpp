@@ -20,7 +20,8 @@ bool isDirectCall(const char* line) {
 const char* const RecordingDevice::kDirectCallNames[] = {
     "enableCap", "disableCap", "blendFunc", "materialfv", "materialf", "color3f", "color3fv",
     "texEnvi", "depthMask", "pointSize", "pointParameterfv", "begin", "end", "vertex3f", "lookAt",
-    "color4f", "polygonMode", "texCoord2f", "vertex2f", nullptr,
+    "color4f", "polygonMode", "texCoord2f", "vertex2f",
+    "pushAttrib", "popAttrib", "pushClientAttrib", "popClientAttrib", "rasterPos2f", nullptr,
 };
 
 void RecordingDevice::record(const char* format, ...) {
@@ -180,3 +181,10 @@ void RecordingDevice::color4f(float r, float g, float b, float a) {
 void RecordingDevice::polygonMode(int face, int mode) { record("polygonMode(%d,%d)", face, mode); }
 void RecordingDevice::texCoord2f(float s, float t) { record("texCoord2f(%g,%g)", s, t); }
 void RecordingDevice::vertex2f(float x, float y) { record("vertex2f(%g,%g)", x, y); }
+
+// Direct GL calls: the live mode's overlay.
+void RecordingDevice::pushAttrib(int mask) { record("pushAttrib(%d)", mask); }
+void RecordingDevice::popAttrib() { record("popAttrib()"); }
+void RecordingDevice::pushClientAttrib(int mask) { record("pushClientAttrib(%d)", mask); }
+void RecordingDevice::popClientAttrib() { record("popClientAttrib()"); }
+void RecordingDevice::rasterPos2f(float x, float y) { record("rasterPos2f(%g,%g)", x, y); }

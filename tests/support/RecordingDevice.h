@@ -129,6 +129,13 @@ public:
     void texCoord2f(float s, float t) override;
     void vertex2f(float x, float y) override;
 
+    // ---- Direct GL calls: the live mode's overlay ----
+    void pushAttrib(int mask) override;
+    void popAttrib() override;
+    void pushClientAttrib(int mask) override;
+    void popClientAttrib() override;
+    void rasterPos2f(float x, float y) override;
+
     // Names of the direct GL calls (the block at the end of RenderDevice).
     static const char* const kDirectCallNames[];
 
