@@ -9,10 +9,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "effects/FxSyncedScene.h"
+#include "render/GLRenderDevice.h"
+#include "support/HeadlessGL.h"
 #include "framework/Output.h"
 #include "support/OutputCapture.h"
 #include "framework/RandomGenerator.h"
@@ -187,4 +190,25 @@ protected:
     int pDepth = 3;
     float pSpeed = 1, pRadius = 2;
     std::string initOutput;  // standard error of the last init
+};
+
+// The same with a small headless GL context (64 x 48) and a GLRenderDevice made current, for
+// tests that draw the scenes for real; skipped where there is no headless OpenGL.
+class SyncedSceneGLTest : public SyncedSceneTest {
+protected:
+    void SetUp() override {
+        SyncedSceneTest::SetUp();
+        gl_ = std::make_unique<HeadlessGL>(64, 48);
+        if (!gl_->ok()) GTEST_SKIP() << "no headless OpenGL: " << gl_->error();
+        device_ = std::make_unique<GLRenderDevice>();
+        setCurrentDevice(device_.get());
+    }
+    void TearDown() override {
+        setCurrentDevice(nullptr);
+        device_.reset();
+        gl_.reset();
+        SyncedSceneTest::TearDown();
+    }
+    std::unique_ptr<HeadlessGL> gl_;
+    std::unique_ptr<GLRenderDevice> device_;
 };
