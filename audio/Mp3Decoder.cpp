@@ -1,14 +1,12 @@
 #include "audio/Mp3Decoder.h"
 
 #include "audio/Mp3FrameHeader.h"
+#include "audio/Mpg123Handle.h"
+#include "framework/ReadWholeFile.h"
 
 #include <mpg123.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <mutex>
-
-#include <sys/stat.h>
 
 std::int64_t DecodedAudio::frames() const {
     if (channels <= 0) return 0;
@@ -17,33 +15,13 @@ std::int64_t DecodedAudio::frames() const {
 
 namespace {
 
-constexpr off_t kMaxFileBytes = off_t(256) << 20;  // larger files are refused, not read
+constexpr std::size_t kMaxFileBytes = std::size_t(256) << 20;  // larger files are refused, not read
 
 // Sets *error to text when the caller asked for it; always returns false.
 bool fail(std::string* error, const std::string& text) {
     if (error) *error = text;
     return false;
 }
-
-// libmpg123 needs one global initialisation before the first handle (a no-op on
-// recent versions, required on old ones).
-bool initLibrary() {
-    static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] { ok = mpg123_init() == MPG123_OK; });
-    return ok;
-}
-
-// Owns one decoder handle for the length of a decode.
-struct Handle {
-    mpg123_handle* mh = nullptr;
-    ~Handle() {
-        if (mh) {
-            mpg123_close(mh);
-            mpg123_delete(mh);
-        }
-    }
-};
 
 // Reserves room for the whole decoded track so that decoding appends without moving the
 // samples again: the exact length when a Xing/Info header gives it, else an estimate from
@@ -68,27 +46,18 @@ void reserveForTrack(mpg123_handle* mh, std::size_t bytes, long rate, int channe
 
 bool Mp3Decoder::decodeFile(const std::string& path, DecodedAudio& out, std::string* error) {
     out = DecodedAudio();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return fail(error, "cannot open " + path);
     // Only a regular file of sane size is read: a directory or a device opens fine but
     // has no meaningful (or no finite) size.
-    struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
-        return fail(error, path + " is not a regular file");
+    WholeFile file;
+    switch (readWholeFile(path.c_str(), kMaxFileBytes, file)) {
+    case ReadFileStatus::kOk: break;
+    case ReadFileStatus::kCannotOpen: return fail(error, "cannot open " + path);
+    case ReadFileStatus::kNotRegular: return fail(error, path + " is not a regular file");
+    case ReadFileStatus::kTooLarge: return fail(error, path + " is too large");
+    case ReadFileStatus::kCannotRead: return fail(error, "cannot read " + path);
     }
-    if (info.st_size > kMaxFileBytes) {
-        std::fclose(file);
-        return fail(error, path + " is too large");
-    }
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size));
-    const std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
-    const bool readError = std::ferror(file) != 0;
-    std::fclose(file);
-    if (readError) return fail(error, "cannot read " + path);
-    bytes.resize(got);  // the file may have shrunk since fstat; a grown one is read to its old size
     std::string why;
-    if (!decodeMemory(bytes.data(), bytes.size(), out, &why)) return fail(error, path + ": " + why);
+    if (!decodeMemory(file.bytes.get(), file.size, out, &why)) return fail(error, path + ": " + why);
     return true;
 }
 
@@ -101,30 +70,23 @@ bool Mp3Decoder::decodeMemory(const unsigned char* data, std::size_t size, Decod
                               std::string* error) {
     out = DecodedAudio();
     if (!data || size == 0) return fail(error, "empty file");
-    if (!initLibrary()) return fail(error, "cannot initialise libmpg123");
+    if (!Mpg123Handle::initLibrary()) return fail(error, "cannot initialise libmpg123");
 
-    int err = MPG123_OK;
-    Handle h;
-    h.mh = mpg123_new(nullptr, &err);
-    if (!h.mh) return fail(error, std::string("cannot create decoder: ") + mpg123_plain_strerror(err));
-    mpg123_param(h.mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     // Float output at whatever rate and channel count the file has.
-    mpg123_format_none(h.mh);
-    const long* rates = nullptr;
-    std::size_t rateCount = 0;
-    mpg123_rates(&rates, &rateCount);
-    for (std::size_t i = 0; i < rateCount; ++i)
-        mpg123_format(h.mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    Mpg123Handle h;
+    std::string problem;
+    if (!h.create(MPG123_ENC_FLOAT_32, problem)) return fail(error, problem);
+    mpg123_handle* const mh = h.get();
 
-    if (mpg123_open_feed(h.mh) != MPG123_OK) return fail(error, mpg123_strerror(h.mh));
-    if (mpg123_feed(h.mh, data, size) != MPG123_OK) return fail(error, mpg123_strerror(h.mh));
+    if (mpg123_open_feed(mh) != MPG123_OK) return fail(error, mpg123_strerror(mh));
+    if (mpg123_feed(mh, data, size) != MPG123_OK) return fail(error, mpg123_strerror(mh));
 
     long rate = 0;
     int channels = 0, encoding = 0;
     std::vector<unsigned char> buffer(1 << 16);
     for (;;) {
         std::size_t done = 0;
-        int rc = mpg123_read(h.mh, buffer.data(), buffer.size(), &done);
+        int rc = mpg123_read(mh, buffer.data(), buffer.size(), &done);
         // A read may deliver data together with a status code: keep it first.
         if (done > 0) {
             if (channels == 0) {
@@ -138,19 +100,19 @@ bool Mp3Decoder::decodeMemory(const unsigned char* data, std::size_t size, Decod
         if (rc == MPG123_NEW_FORMAT) {
             long r = 0;
             int c = 0, e = 0;
-            mpg123_getformat(h.mh, &r, &c, &e);
+            mpg123_getformat(mh, &r, &c, &e);
             if (channels != 0 && (r != rate || c != channels)) {
                 out = DecodedAudio();
                 return fail(error, "stream changes its format midway");
             }
-            if (channels == 0) reserveForTrack(h.mh, size, r, c, out.samples);
+            if (channels == 0) reserveForTrack(mh, size, r, c, out.samples);
             rate = r;
             channels = c;
             encoding = e;
             continue;
         }
         if (rc == MPG123_NEED_MORE || rc == MPG123_DONE) break;
-        std::string why = mpg123_strerror(h.mh);
+        std::string why = mpg123_strerror(mh);
         out = DecodedAudio();
         return fail(error, "corrupt stream: " + why);
     }
@@ -168,7 +130,7 @@ bool Mp3Decoder::decodeMemory(const unsigned char* data, std::size_t size, Decod
     out.channels = channels;
     out.samples.resize(static_cast<std::size_t>(out.frames()) * channels);
 
-    off_t promised = mpg123_length(h.mh);
+    off_t promised = mpg123_length(mh);
     if (promised > 0 && out.frames() < static_cast<std::int64_t>(promised)) {
         out = DecodedAudio();
         return fail(error, "truncated stream");
@@ -178,7 +140,7 @@ bool Mp3Decoder::decodeMemory(const unsigned char* data, std::size_t size, Decod
     // or padding do not begin with one and are ignored.
     long left = 0;
     double unused = 0;
-    if (mpg123_getstate(h.mh, MPG123_BUFFERFILL, &left, &unused) == MPG123_OK && left > 0 &&
+    if (mpg123_getstate(mh, MPG123_BUFFERFILL, &left, &unused) == MPG123_OK && left > 0 &&
         static_cast<std::size_t>(left) <= size &&
         Mp3FrameHeader::startsLikeHeader(data + size - static_cast<std::size_t>(left), static_cast<std::size_t>(left))) {
         out = DecodedAudio();

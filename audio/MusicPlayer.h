@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/AudioOutput.h"
+#include "audio/Spectrum.h"
 #include "audio/TrackDecoder.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 // window and the script load.
 class MusicPlayer {
 public:
-    static constexpr int kSpectrumSize = 256;
+    static constexpr int kSpectrumSize = Spectrum::kBins;  // magnitudes getSpectrum() fills
     static constexpr int kFrequency = 44100;  // Hz, the output device rate
 
     static MusicPlayer& instance();

@@ -1,10 +1,11 @@
 #include "audio/TrackDecoder.h"
 
 #include "audio/Mp3FrameHeader.h"
+#include "audio/Mpg123Handle.h"
+#include "framework/ReadWholeFile.h"
 
 #include <SDL.h>
 #include <mpg123.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,27 +18,17 @@ namespace {
 
 // ---- reading the file ----
 
-bool readFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = "cannot open " + path;
-        return false;
+bool readFile(const std::string& path, WholeFile& file, std::string& error) {
+    switch (readWholeFile(path.c_str(), static_cast<std::size_t>(TrackDecoder::kMaxFileBytes), file)) {
+    case ReadFileStatus::kOk: return true;
+    case ReadFileStatus::kCannotOpen: error = "cannot open " + path; return false;
+    case ReadFileStatus::kCannotRead: error = "cannot read " + path; return false;
+    case ReadFileStatus::kNotRegular:
+    case ReadFileStatus::kTooLarge: break;
     }
-    // Only a regular file of sane size: a directory or a device opens fine but has no
-    // meaningful (or no finite) size.
-    struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > TrackDecoder::kMaxFileBytes) {
-        std::fclose(file);
-        error = path + " is not a regular file of at most 256 MiB";
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    const std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
-    const bool readError = std::ferror(file) != 0;
-    std::fclose(file);
-    bytes.resize(got);  // the file may have shrunk since fstat
-    if (readError) error = "cannot read " + path;
-    return !readError;
+    // A directory or a device opens fine but has no meaningful (or no finite) size.
+    error = path + " is not a regular file of at most 256 MiB";
+    return false;
 }
 
 // ---- the file image as libmpg123's input ----
@@ -66,25 +57,6 @@ off_t seekInput(void* handle, off_t offset, int whence) {
     return to;
 }
 
-// libmpg123 needs one global initialisation before the first handle (a no-op on recent
-// versions, required on old ones).
-bool initLibrary() {
-    static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] { ok = mpg123_init() == MPG123_OK; });
-    return ok;
-}
-
-struct Handle {
-    mpg123_handle* mh = nullptr;
-    ~Handle() {
-        if (mh) {
-            mpg123_close(mh);
-            mpg123_delete(mh);
-        }
-    }
-};
-
 struct Converter {
     SDL_AudioStream* stream = nullptr;
     ~Converter() {
@@ -96,7 +68,7 @@ struct Converter {
 // walking the headers on from the last frame it indexed to the last one it counted shows
 // what follows them: a frame that begins but does not fit means the file was cut. Tags or
 // padding after the audio do not begin like a frame. False when the walk cannot tell.
-bool endsInsideAFrame(mpg123_handle* mh, const std::vector<unsigned char>& bytes) {
+bool endsInsideAFrame(mpg123_handle* mh, const WholeFile& file) {
     off_t* offsets = nullptr;
     off_t step = 0;
     std::size_t fill = 0;
@@ -105,19 +77,20 @@ bool endsInsideAFrame(mpg123_handle* mh, const std::vector<unsigned char>& bytes
     const off_t first = static_cast<off_t>(fill - 1) * step;
     if (first >= frames || offsets[fill - 1] < 0) return false;
     std::size_t at = static_cast<std::size_t>(offsets[fill - 1]);
-    const std::size_t size = bytes.size();
+    const std::uint8_t* bytes = file.bytes.get();
+    const std::size_t size = file.size;
     for (off_t frame = first; frame < frames; ++frame) {
         if (at + 4 > size) return false;
-        const std::size_t n = Mp3FrameHeader::frameSize(bytes.data() + at);
+        const std::size_t n = Mp3FrameHeader::frameSize(bytes + at);
         if (n == 0) return false;  // not where a counted frame should be: cannot tell
         if (at + n > size) return true;
         at += n;
     }
     if (at >= size) return false;
     const std::size_t left = size - at;
-    if (!Mp3FrameHeader::startsLikeHeader(bytes.data() + at, left)) return false;
+    if (!Mp3FrameHeader::startsLikeHeader(bytes + at, left)) return false;
     if (left < 4) return true;  // a header cut short
-    const std::size_t n = Mp3FrameHeader::frameSize(bytes.data() + at);
+    const std::size_t n = Mp3FrameHeader::frameSize(bytes + at);
     return n == 0 || at + n > size;
 }
 
@@ -163,40 +136,29 @@ void TrackDecoder::run() {
     } finally{this};
     Start& start = start_;  // written here only until publishStart()
 
-    std::vector<unsigned char> bytes;
-    if (!readFile(path_, bytes, start.error)) return;
-    if (bytes.empty()) {
+    WholeFile file;
+    if (!readFile(path_, file, start.error)) return;
+    if (file.size == 0) {
         start.error = "empty file";
         return;
     }
-    if (rate_ <= 0 || channels_ < 1 || channels_ > 2 || !initLibrary()) {
+    if (rate_ <= 0 || channels_ < 1 || channels_ > 2 || !Mpg123Handle::initLibrary()) {
         start.error = "no decoder for this output";
         return;
     }
-    int err = MPG123_OK;
-    Handle h;
-    h.mh = mpg123_new(nullptr, &err);
-    if (!h.mh) {
-        start.error = std::string("cannot create decoder: ") + mpg123_plain_strerror(err);
-        return;
-    }
-    mpg123_param(h.mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     // 16-bit output at whatever rate and channel count the file has.
-    mpg123_format_none(h.mh);
-    const long* rates = nullptr;
-    std::size_t rateCount = 0;
-    mpg123_rates(&rates, &rateCount);
-    for (std::size_t i = 0; i < rateCount; ++i)
-        mpg123_format(h.mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    MemoryInput input{bytes.data(), bytes.size(), 0};
-    if (mpg123_replace_reader_handle(h.mh, &readInput, &seekInput, nullptr) != MPG123_OK ||
-        mpg123_open_handle(h.mh, &input) != MPG123_OK) {
-        start.error = mpg123_strerror(h.mh);
+    Mpg123Handle h;
+    if (!h.create(MPG123_ENC_SIGNED_16, start.error)) return;
+    mpg123_handle* const mh = h.get();
+    MemoryInput input{file.bytes.get(), file.size, 0};
+    if (mpg123_replace_reader_handle(mh, &readInput, &seekInput, nullptr) != MPG123_OK ||
+        mpg123_open_handle(mh, &input) != MPG123_OK) {
+        start.error = mpg123_strerror(mh);
         return;
     }
     long fileRate = 0;
     int fileChannels = 0, encoding = 0;
-    if (mpg123_getformat(h.mh, &fileRate, &fileChannels, &encoding) != MPG123_OK || fileRate <= 0 ||
+    if (mpg123_getformat(mh, &fileRate, &fileChannels, &encoding) != MPG123_OK || fileRate <= 0 ||
         (fileChannels != 1 && fileChannels != 2)) {
         start.error = "no MPEG audio frames found";
         return;
@@ -205,13 +167,13 @@ void TrackDecoder::run() {
     // frames really there.
     long encoderDelay = -1;
     double unused = 0;
-    mpg123_getstate(h.mh, MPG123_ENC_DELAY, &encoderDelay, &unused);
-    const off_t announced = encoderDelay >= 0 ? mpg123_length(h.mh) : -1;
-    if (mpg123_scan(h.mh) != MPG123_OK) {
-        start.error = std::string("cannot scan: ") + mpg123_strerror(h.mh);
+    mpg123_getstate(mh, MPG123_ENC_DELAY, &encoderDelay, &unused);
+    const off_t announced = encoderDelay >= 0 ? mpg123_length(mh) : -1;
+    if (mpg123_scan(mh) != MPG123_OK) {
+        start.error = std::string("cannot scan: ") + mpg123_strerror(mh);
         return;
     }
-    const off_t frames = mpg123_length(h.mh);
+    const off_t frames = mpg123_length(mh);
     if (frames <= 0) {
         start.error = "no MPEG audio frames found";
         return;
@@ -219,7 +181,7 @@ void TrackDecoder::run() {
     start.fileFrames = frames;
     start.fileRate = static_cast<int>(fileRate);
     start.fileChannels = fileChannels;
-    start.endedEarly = (announced > frames) || endsInsideAFrame(h.mh, bytes);
+    start.endedEarly = (announced > frames) || endsInsideAFrame(mh, file);
 
     // The output length: the same frames, or as many at the output rate.
     const bool convert = fileRate != rate_ || fileChannels != channels_;
@@ -267,10 +229,10 @@ void TrackDecoder::run() {
             const std::int64_t room = track->roomFrames();
             if (room <= 0) break;
             const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(room, 1 << 16)) * outFrameBytes;
-            rc = mpg123_read(h.mh, reinterpret_cast<unsigned char*>(track->writePointer()), want, &done);
+            rc = mpg123_read(mh, reinterpret_cast<unsigned char*>(track->writePointer()), want, &done);
             track->commit(static_cast<std::int64_t>(done / outFrameBytes));
         } else {
-            rc = mpg123_read(h.mh, chunk.data(), chunk.size(), &done);
+            rc = mpg123_read(mh, chunk.data(), chunk.size(), &done);
             if (done > 0 && SDL_AudioStreamPut(converter.stream, chunk.data(), static_cast<int>(done)) != 0) break;
             drain();
         }
@@ -280,7 +242,7 @@ void TrackDecoder::run() {
             // Announced once at the start; a different format midway ends the track.
             long r = 0;
             int c = 0, e = 0;
-            mpg123_getformat(h.mh, &r, &c, &e);
+            mpg123_getformat(mh, &r, &c, &e);
             if (r == fileRate && c == fileChannels) continue;
         }
         // The end, a format change midway (the track ends there) or a decoder error (the

@@ -16,35 +16,13 @@
 #include "render/GlExtensions.h"
 #include "render/Mesh.h"
 #include "support/HeadlessGL.h"
+#include "support/QuadraticNormals.h"
 #include "support/SceneFixtures.h"
 
 namespace {
 
 // 100 x 100 quads: 20,000 triangles on 10,201 vertices.
 std::unique_ptr<Mesh> bigMesh() { return makeSphere(100, 100); }
-
-// The per-vertex search: every vertex tests every triangle.
-void quadraticNormals(const Vec3* v, int vertexCount, const int* p, int polygonCount,
-                      std::vector<Vec3>& faceNormals, std::vector<Vec3>& vertexNormals,
-                      std::vector<std::vector<int>>& vertexPolygons) {
-    for (int j = 0; j < polygonCount; ++j) {
-        Vec3 a, b;
-        v[p[3 * j]].subtract(v[p[3 * j + 1]], a);
-        v[p[3 * j]].subtract(v[p[3 * j + 2]], b);
-        a.cross(b, faceNormals[j]);
-    }
-    for (int i = 0; i < vertexCount; ++i) {
-        vertexNormals[i].clear();
-        vertexPolygons[i].clear();
-        for (int j = 0; j < polygonCount; ++j) {
-            if (p[3 * j] == i || p[3 * j + 1] == i || p[3 * j + 2] == i) {
-                vertexNormals[i].add(faceNormals[j]);
-                vertexPolygons[i].push_back(j);
-            }
-        }
-        vertexNormals[i].normalize();
-    }
-}
 
 void BM_ComputeNormalsOnePass(benchmark::State& state) {
     auto mesh = bigMesh();

@@ -25,6 +25,7 @@
 #include "render/GLRenderDevice.h"
 #include "scene/LwoWriter.h"
 #include "support/HeadlessGL.h"
+#include "support/SyncedSceneParams.h"
 
 namespace {
 
@@ -166,27 +167,18 @@ BENCHMARK_CAPTURE(BM_CalcFrame, ShitCalc, "ShitCalc")->Unit(benchmark::kMillisec
 void BM_TunnelFrame(benchmark::State& state) {
     GlSetup setup;
     if (!setup.ok()) return state.SkipWithError("no headless OpenGL");
-    const std::string sphere = setup.path("sphere.lwo"), dot = setup.path("dot.tga");
-    const std::string none, mode = "additive";
-    int numParticles = 1000, depth = 32, pDepth = 10;
-    float particleSize = 1, length = 64, speed = 8, radius = 5, n = 16, pSpeed = 2, pRadius = 2;
+    SyncedSceneParams params;  // no texture on the object, no second object
+    params.object = setup.path("sphere.lwo");
+    params.particleFilename = setup.path("dot.tga");
+    params.numParticles = 1000;
+    params.depth = 32;
+    params.length = 64;
+    params.speed = 8;
+    params.n = 16;
+    params.pDepth = 10;
+    params.pSpeed = 2;
     FxSyncedTunnel tunnel;
-    tunnel.setTextParam("object", sphere.c_str());
-    tunnel.setTextParam("textureFilename", none.c_str());
-    tunnel.setTextParam("mode", mode.c_str());
-    tunnel.setTextParam("particleFilename", dot.c_str());
-    tunnel.setIntParam("numParticles", &numParticles);
-    tunnel.setFloatParam("particleSize", &particleSize);
-    tunnel.setTextParam("pmode", mode.c_str());
-    tunnel.setTextParam("object2", none.c_str());
-    tunnel.setIntParam("depth", &depth);
-    tunnel.setFloatParam("length", &length);
-    tunnel.setFloatParam("speed", &speed);
-    tunnel.setFloatParam("radius", &radius);
-    tunnel.setFloatParam("n", &n);
-    tunnel.setIntParam("pDepth", &pDepth);
-    tunnel.setFloatParam("pSpeed", &pSpeed);
-    tunnel.setFloatParam("pRadius", &pRadius);
+    params.give(tunnel);
     {
         OutputCapture quiet;
         tunnel.init();

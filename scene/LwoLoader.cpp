@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "framework/FormatText.h"
 #include "framework/Output.h"
 #include "framework/ReadWholeFile.h"
 #include "math/Vec2.h"
@@ -39,12 +40,7 @@ void lwoWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void lwoWarning(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-    if (n > 0) std::vsnprintf(&text[0], text.size() + 1, format, args);
+    std::string text = formatText(format, args);
     va_end(args);
     text.push_back('\n');
     Output::warning(text.c_str());

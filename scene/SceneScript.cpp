@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/FormatText.h"
 #include "framework/Output.h"
 #include "framework/ReadWholeFile.h"
 #include "framework/ScriptTokenizer.h"
@@ -116,12 +117,7 @@ private:
     void note(int line, const char* format, ...) __attribute__((format(printf, 3, 4))) {
         va_list args;
         va_start(args, format);
-        va_list copy;
-        va_copy(copy, args);
-        const int n = std::vsnprintf(nullptr, 0, format, copy);
-        va_end(copy);
-        std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-        if (n > 0) std::vsnprintf(&text[0], text.size() + 1, format, args);
+        const std::string text = formatText(format, args);
         va_end(args);
         Output::errorf("scene file \"%s\" line %d: %s", path_.c_str(), line, text.c_str());
     }

@@ -33,6 +33,7 @@ extern "C" {
 
 #include "app/ContactSheet.h"
 #include "app/PngFrameWriter.h"
+#include "support/BlackShow.h"
 
 namespace {
 
@@ -495,27 +496,11 @@ TEST(CaptureTest, AShowWithoutItsScriptWritesBlackFramesWithTheLiveShowsMessageA
 // (what the live show prints for it from start to end; see VantarE2ETest).
 TEST(CaptureTest, StartsUpWithTheLiveShowsTraceByteForByte) {
     ShowFolder show;
-    writeFile(show.path("iDemo.txt"),
-              "defineEffect show as Effect\n"
-              "end\n"
-              "createInstance of show as iDemo at 0 200\n"
-              "bah\n");
+    writeFile(show.path("iDemo.txt"), kBlackShow);
     std::remove(show.path("data/mean.mp3").c_str());
     const Result run = show.capture({"quiet.mkv", "--fps", "5", "--size", "32x24", "--to", "1"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "file could not be played\n"
-              "opening iDemo.txt\n"
-              "parsing file iDemo.txt\n"
-              "tk: defineEffect!\n"
-              "effect 0 : Effect\n"
-              "name : Effect\n"
-              "tk: createInstance!\n"
-              "tk: bah!\n"
-              "closed file\n"
-              "about to calc ename\n"
-              "ename: iDemo\n"
-              "error, stream is null!\n");
+    EXPECT_EQ(run.out, kBlackShowTrace);
     // Without music the video still carries its sound track, silent, as long as the range.
     Decoded d;
     ASSERT_TRUE(decodeVideoFile(show.path("quiet.mkv"), d));

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/BlackShow.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -256,27 +258,6 @@ protected:
         if (!g_server) GTEST_SKIP() << "no virtual X server (Xvfb) could be started";
     }
 };
-
-const char* kBlackShow =
-    "defineEffect show as Effect\n"
-    "end\n"
-    "createInstance of show as iDemo at 0 200\n"
-    "bah\n";
-
-// What the black show prints on standard output from start to end, without music.
-const char* kBlackShowTrace =
-    "file could not be played\n"
-    "opening iDemo.txt\n"
-    "parsing file iDemo.txt\n"
-    "tk: defineEffect!\n"
-    "effect 0 : Effect\n"
-    "name : Effect\n"
-    "tk: createInstance!\n"
-    "tk: bah!\n"
-    "closed file\n"
-    "about to calc ename\n"
-    "ename: iDemo\n"
-    "error, stream is null!\n";
 
 // The whole start-up trace of a black show without music, byte for byte.
 TEST_F(VantarE2E, BlackShowTracesStartsAndEndsOnEscape) {

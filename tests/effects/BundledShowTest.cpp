@@ -24,7 +24,7 @@
 #include "framework/EffectRegistry.h"
 #include "framework/Output.h"
 #include "render/GLRenderDevice.h"
-#include "support/HeadlessGL.h"
+#include "support/DemoFolderTest.h"
 #include "support/OutputCapture.h"
 
 namespace {
@@ -51,41 +51,14 @@ protected:
 const DecodedAudio* TrackBars::track = nullptr;
 float TrackBars::showTime = 0;
 
-// Writes the framebuffer (bottom row first, RGBA) as a binary PPM, top row first.
-void writePpm(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return;
-    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) std::fwrite(&rgba[(y * width + x) * 4], 1, 3, file);
-    }
-    std::fclose(file);
-}
-
-class BundledShowTest : public HeadlessDeviceTest {
+class BundledShowTest : public DemoFolderTest {
 protected:
-    BundledShowTest() : HeadlessDeviceTest(320, 240) {}
-    void SetUp() override {
-        HeadlessDeviceTest::SetUp();
-        if (IsSkipped()) return;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        previousDir_ = cwd;
-        ASSERT_EQ(chdir(VANTAR_SOURCE_DIR "/demo"), 0);
-    }
-    void TearDown() override {
-        if (!previousDir_.empty()) {
-            EXPECT_EQ(chdir(previousDir_.c_str()), 0);
-        }
-        HeadlessDeviceTest::TearDown();
-    }
     // One frame as the show draws it.
     void frame(EffectInstance* root, float t) {
         Demo demo;
         demo.root = root;
         demo.renderFrame(t);
     }
-    std::string previousDir_;
 };
 
 // Lines of text that begin with prefix, the prefix cut off.

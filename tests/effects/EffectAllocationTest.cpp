@@ -87,21 +87,8 @@ TEST_F(EffectAllocationTest, RendersDoNotAllocate) {
 
 // The synced scenes and particle effects, over many frames of changing music: camera cuts,
 // kicks, swelling and wrapping rings all happen while the counter runs.
-class SceneAllocationTest : public SyncedSceneTest {
+class SceneAllocationTest : public SyncedSceneGLTest {
 protected:
-    void SetUp() override {
-        SyncedSceneTest::SetUp();
-        gl_ = std::make_unique<HeadlessGL>(64, 48);
-        if (!gl_->ok()) GTEST_SKIP() << "no headless OpenGL: " << gl_->error();
-        device_ = std::make_unique<GLRenderDevice>();
-        setCurrentDevice(device_.get());
-    }
-    void TearDown() override {
-        setCurrentDevice(nullptr);
-        device_.reset();
-        gl_.reset();
-        SyncedSceneTest::TearDown();
-    }
     // Allocations over the second of two runs of 150 frames at 30 per second (the first
     // run lets the software GL driver build the shader variants the frames need, which it
     // does with operator new); spectrum may be null.
@@ -123,8 +110,6 @@ protected:
         }
         return count;
     }
-    std::unique_ptr<HeadlessGL> gl_;
-    std::unique_ptr<GLRenderDevice> device_;
 };
 
 TEST_F(SceneAllocationTest, SyncedScenesDoNotAllocatePerFrame) {

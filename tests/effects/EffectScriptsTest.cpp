@@ -19,21 +19,11 @@
 
 namespace {
 
-class EffectScripts : public SyncedSceneTest {
+class EffectScripts : public SyncedSceneGLTest {
 protected:
-    void SetUp() override {
-        SyncedSceneTest::SetUp();
-        gl_ = std::make_unique<HeadlessGL>(64, 48);
-        if (!gl_->ok()) GTEST_SKIP() << "no headless OpenGL: " << gl_->error();
-        device_ = std::make_unique<GLRenderDevice>();
-        setCurrentDevice(device_.get());
-    }
     void TearDown() override {
         std::remove(path("script.txt").c_str());
-        setCurrentDevice(nullptr);
-        device_.reset();
-        gl_.reset();
-        SyncedSceneTest::TearDown();
+        SyncedSceneGLTest::TearDown();
     }
     // Loads script (with every "F/" replaced by the fixture folder) and draws frames over
     // 0 to 12 s; returns what was written to standard error.
@@ -57,8 +47,6 @@ protected:
         for (float t = 0; t < 12; t += 0.37f) root->render(t);
         return capture.err();
     }
-    std::unique_ptr<HeadlessGL> gl_;
-    std::unique_ptr<GLRenderDevice> device_;
 };
 
 // Every type with one instance, all running at once.

@@ -11,37 +11,10 @@
 #include "framework/Output.h"
 #include "tests/support/OutputCapture.h"
 #include "render/Mesh.h"
+#include "support/QuadraticNormals.h"
 #include "tests/support/OutputCapture.h"
 
 namespace {
-
-// The normal computation as first written, kept as the reference: for every vertex, search
-// all triangles in order and add the face normal of each one that names the vertex.
-struct QuadraticNormals {
-    std::vector<Vec3> faceNormals;
-    std::vector<Vec3> vertexNormals;
-    std::vector<std::vector<int>> vertexPolygons;
-
-    QuadraticNormals(const Vec3* v, int vertexCount, const int* p, int polygonCount)
-        : faceNormals(polygonCount), vertexNormals(vertexCount), vertexPolygons(vertexCount) {
-        for (int j = 0; j < polygonCount; ++j) {
-            Vec3 a, b;
-            v[p[3 * j]].subtract(v[p[3 * j + 1]], a);
-            v[p[3 * j]].subtract(v[p[3 * j + 2]], b);
-            a.cross(b, faceNormals[j]);
-        }
-        for (int i = 0; i < vertexCount; ++i) {
-            vertexNormals[i].clear();
-            for (int j = 0; j < polygonCount; ++j) {
-                if (p[3 * j] == i || p[3 * j + 1] == i || p[3 * j + 2] == i) {
-                    vertexNormals[i].add(faceNormals[j]);
-                    vertexPolygons[i].push_back(j);
-                }
-            }
-            vertexNormals[i].normalize();
-        }
-    }
-};
 
 bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

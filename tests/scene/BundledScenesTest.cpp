@@ -14,39 +14,11 @@
 #include "framework/Output.h"
 #include "tests/support/OutputCapture.h"
 #include "scene/FxScriptedScene.h"
-#include "support/HeadlessGL.h"
+#include "support/DemoFolderTest.h"
 
 namespace {
 
-class BundledScenesTest : public HeadlessDeviceTest {
-protected:
-    BundledScenesTest() : HeadlessDeviceTest(320, 240) {}
-    void SetUp() override {
-        HeadlessDeviceTest::SetUp();
-        if (IsSkipped()) return;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        previousDir_ = cwd;
-        ASSERT_EQ(chdir(VANTAR_SOURCE_DIR "/demo"), 0);
-    }
-    void TearDown() override {
-        if (!previousDir_.empty()) {
-            EXPECT_EQ(chdir(previousDir_.c_str()), 0);
-        }
-        HeadlessDeviceTest::TearDown();
-    }
-    std::string previousDir_;
-};
-
-void writePpm(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return;
-    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) std::fwrite(&rgba[(y * width + x) * 4], 1, 3, file);
-    }
-    std::fclose(file);
-}
+class BundledScenesTest : public DemoFolderTest {};
 
 TEST_F(BundledScenesTest, EveryScenePutsItsObjectsOnScreen) {
     const char* framesDir = std::getenv("VANTAR_SHOW_FRAMES");

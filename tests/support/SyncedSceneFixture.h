@@ -9,10 +9,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "effects/FxSyncedScene.h"
+#include "render/GLRenderDevice.h"
+#include "support/HeadlessGL.h"
+#include "support/SyncedSceneParams.h"
 #include "framework/Output.h"
 #include "support/OutputCapture.h"
 #include "framework/RandomGenerator.h"
@@ -82,7 +86,7 @@ inline long drawsSince(std::uint32_t seed, long limit = 100000) {
 }
 
 // A folder of small objects and a texture, and the parameters every synced scene reads.
-class SyncedSceneTest : public ::testing::Test {
+class SyncedSceneTest : public ::testing::Test, public SyncedSceneParams {
 protected:
     void SetUp() override {
         char folder[] = "/tmp/vantarsyncedXXXXXX";
@@ -154,37 +158,33 @@ protected:
     // Gives effect every parameter of a synced scene and of the tunnel, then runs init
     // with its output captured into initOutput.
     void setUp(FxSyncedScene& effect) {
-        effect.setTextParam("object", object.c_str());
-        effect.setTextParam("textureFilename", textureFilename.c_str());
-        effect.setTextParam("mode", mode.c_str());
-        effect.setTextParam("particleFilename", particleFilename.c_str());
-        effect.setIntParam("numParticles", &numParticles);
-        effect.setFloatParam("particleSize", &particleSize);
-        effect.setTextParam("pmode", pmode.c_str());
-        effect.setTextParam("object2", object2.c_str());
-        effect.setTextParam("textureFilename2", textureFilename2.c_str());
-        effect.setTextParam("mode2", mode2.c_str());
-        effect.setIntParam("depth", &depth);
-        effect.setFloatParam("length", &length);
-        effect.setFloatParam("speed", &speed);
-        effect.setFloatParam("radius", &radius);
-        effect.setFloatParam("n", &n);
-        effect.setIntParam("pDepth", &pDepth);
-        effect.setFloatParam("pSpeed", &pSpeed);
-        effect.setFloatParam("pRadius", &pRadius);
+        give(effect);
         OutputCapture capture;
         effect.init();
         initOutput = capture.err();
     }
 
     std::string folder_;
-    std::string object, textureFilename, mode = "additive", particleFilename, pmode = "additive";
-    std::string object2, textureFilename2, mode2;
-    int numParticles = 12;
-    float particleSize = 1;
-    int depth = 1;
-    float length = 40, speed = 0, radius = 5, n = 4;
-    int pDepth = 3;
-    float pSpeed = 1, pRadius = 2;
     std::string initOutput;  // standard error of the last init
+};
+
+// The same with a small headless GL context (64 x 48) and a GLRenderDevice made current, for
+// tests that draw the scenes for real; skipped where there is no headless OpenGL.
+class SyncedSceneGLTest : public SyncedSceneTest {
+protected:
+    void SetUp() override {
+        SyncedSceneTest::SetUp();
+        gl_ = std::make_unique<HeadlessGL>(64, 48);
+        if (!gl_->ok()) GTEST_SKIP() << "no headless OpenGL: " << gl_->error();
+        device_ = std::make_unique<GLRenderDevice>();
+        setCurrentDevice(device_.get());
+    }
+    void TearDown() override {
+        setCurrentDevice(nullptr);
+        device_.reset();
+        gl_.reset();
+        SyncedSceneTest::TearDown();
+    }
+    std::unique_ptr<HeadlessGL> gl_;
+    std::unique_ptr<GLRenderDevice> device_;
 };
