@@ -6,7 +6,6 @@
 // `vantar check [FOLDER] [--strict]` checks a show, `vantar types` lists the effect types
 // (app/CheckCommand.h). Any other command line plays the show as before.
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,9 +38,11 @@ int runLive(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::string(argv[1]) == "live") return runLive(argc - 2, argv + 2);
-    if (argc >= 2 && std::strcmp(argv[1], "capture") == 0) return Capture::run(argc - 2, argv + 2);
-    if (argc >= 2 && isCheckSubcommand(argv[1])) return runSubcommand(argc, argv);
+    // The subcommands; the plain show takes no arguments.
+    const std::string command = argc >= 2 ? argv[1] : "";
+    if (command == "live") return runLive(argc - 2, argv + 2);
+    if (command == "capture") return Capture::run(argc - 2, argv + 2);
+    if (isCheckSubcommand(command.c_str())) return runSubcommand(argc, argv);
 
     // The music decodes on a thread of its own from here on, while the window, GL and the
     // script load; Demo::init's load() waits only for the start of the track.
