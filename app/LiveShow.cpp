@@ -11,6 +11,7 @@
 #include "framework/EffectRegistry.h"
 #include "framework/Output.h"
 #include "framework/RandomGenerator.h"
+#include "scene/FxScriptedScene.h"
 
 namespace {
 
@@ -121,4 +122,11 @@ void LiveShow::collectFiles() {
     files_.insert(files_.begin(), kScript);
 }
 
-void LiveShow::draw(float t) { demo_.drawFrame(t); }
+void LiveShow::draw(float t) {
+    // The scripted scenes' beat clock is one value for the whole program; each copy keeps
+    // its own and lends it for its frame, so a copy replayed for a seek starts from the
+    // beat clock of a fresh process, not from where the playing copy left it.
+    FxScriptedScene::setLastBeatTime(lastBeatTime_);
+    demo_.drawFrame(t);
+    lastBeatTime_ = FxScriptedScene::lastBeatTime();
+}

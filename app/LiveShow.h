@@ -53,4 +53,5 @@ private:
     Demo demo_;  // the frame steps; its root is this copy's root
     std::vector<std::string> files_;
     std::uint32_t randomAfterStart_ = 0;
+    float lastBeatTime_ = 0;  // this copy's beat clock, as a fresh process starts it
 };

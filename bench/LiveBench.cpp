@@ -1,7 +1,8 @@
 // The live mode on the bundled show (demo/), headless at 640x480:
 // - BM_LoadShow: one copy of the show loaded (script, effects, textures decoded and uploaded);
 // - BM_SeekToEnd: a seek from anywhere to 170 s: the frames 0..170 s replayed at 60 fps on the
-//   device that draws nothing, then the next fresh copy loaded;
+//   device that draws nothing, then the next fresh copy loaded; silent, then with the music
+//   playing (every replayed frame reads the track's spectrum);
 // - BM_ReplayToEnd: the replay alone (what the picture waits for);
 // - BM_ReloadOnSave: a reload at 100 s as a save starts it: the check, the load, the replay
 //   to 100 s and the next fresh copy;
@@ -21,6 +22,7 @@
 #include "app/LiveSession.h"
 #include "app/LiveShow.h"
 #include "app/LiveWindow.h"
+#include "audio/MusicPlayer.h"
 #include "framework/ConsoleKey.h"
 #include "framework/Output.h"
 #include "render/GLRenderDevice.h"
@@ -79,6 +81,12 @@ void BM_SeekToEnd(benchmark::State& state) {
     BundledShow setup;
     if (!setup.ok()) return state.SkipWithError("no headless GL or no demo folder");
     OutputCapture quiet;
+    if (state.range(0) != 0) {  // with the music, as the window plays it: the spectrum of every frame
+        MusicPlayer::instance().load("data/mean.mp3");
+        MusicPlayer::instance().waitUntilDecoded();
+        if (!MusicPlayer::instance().hasStream()) return state.SkipWithError("the music did not decode");
+        MusicPlayer::instance().play();
+    }
     LiveSession session;
     session.start();
     for (auto _ : state) {
@@ -87,7 +95,7 @@ void BM_SeekToEnd(benchmark::State& state) {
         quiet.clear();
     }
 }
-BENCHMARK(BM_SeekToEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeekToEnd)->ArgName("music")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReplayToEnd(benchmark::State& state) {
     BundledShow setup;

@@ -6,6 +6,7 @@
 #include "effects/ShitCalc.h"
 #include "framework/Output.h"
 #include "render/Material.h"
+#include "render/NullRenderDevice.h"
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
 #include "render/TextureManager.h"
@@ -66,7 +67,10 @@ void FxAsmParticles::render() {
         const int count = cloud->getCount();
         const float n = static_cast<float>(count);
         Vec3* positions = cloud->getPositions();
-        for (int i = 0; i < count; ++i) positions[i] = c->particlePosition(static_cast<float>(i), n, t);
+        // The positions are a function of the time alone, all computed anew each frame; on
+        // the device that draws nothing (the frames a seek replays) nobody sees them.
+        if (dynamic_cast<NullRenderDevice*>(device) == nullptr)
+            for (int i = 0; i < count; ++i) positions[i] = c->particlePosition(static_cast<float>(i), n, t);
     }
     device->clearDepthBuffer();
     device->lookAt(0.0f, 0.0f, -30.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f);

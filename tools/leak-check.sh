@@ -10,4 +10,4 @@ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug \
     -DVANTAR_BENCH=OFF -DVANTAR_TOOLS=OFF >/dev/null
 cmake --build "$root/build-asan" --target LiveSessionTest -j2
 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 "$root/build-asan/LiveSessionTest" \
-    --gtest_filter='-*VantarCapture*:*Bundled*'
+    --gtest_filter='-*VantarCapture*:*Bundled*:*EveryStateful*'

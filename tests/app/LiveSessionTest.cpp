@@ -365,3 +365,86 @@ TEST_F(LiveSessionTest, TheBundledShowWithItsMusicSeeksToWhatACaptureShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A show with every effect type that carries state from frame to frame (the beat clock of
+// the scripted scenes, the synced scenes' bouncing bands and camera cuts, the swelling ball,
+// the particles and the shared random generator), one after the other and overlapping, over
+// the bundled music. The live session plays on, then seeks forwards and backwards; after
+// each seek its frame equals what vantar capture writes at that time.
+TEST_F(LiveSessionTest, EveryStatefulTypeSeeksToWhatACaptureShows) {
+    LiveShow::setRegistrar(nullptr);
+    const std::string data = std::string(VANTAR_SOURCE_DIR) + "/demo/data";
+    ASSERT_EQ(std::system(("ln -sf '" + data + "'/* data/").c_str()), 0);
+    const char* const synced =
+        "    textureFilename : data/plasma.tga\n    mode : modulating\n    particleFilename : data/spark.tga\n"
+        "    particleSize : 1\n    pmode : additive\n";
+    const std::string plain = std::string(synced) + "    numParticles : %0\n    object2 : \"\"\n"
+                              "    textureFilename2 : \"\"\n    mode2 : \"\"\n";
+    writeText("iDemo.txt",
+              "defineEffect group as Effect\nend\n"
+              "defineEffect plates as FxKnarkPlatta\n    object : data/cube.lwo\n" + plain + "end\n"
+              "defineEffect boxes as FxJumpingBoxes\n    object : data/ball.lwo\n" + plain + "end\n"
+              "defineEffect tunnel as FxSyncedTunnel\n    object : data/torus.lwo\n" + synced +
+              "    numParticles : %300\n    object2 : \"\"\n    textureFilename2 : \"\"\n    mode2 : \"\"\n"
+              "    depth : %10\n    length : 240\n    speed : 24\n    radius : 26\n    n : 5\n"
+              "    pDepth : %12\n    pSpeed : 8\n    pRadius : 9\nend\n"
+              "defineEffect ball as FxBallFuck\n    object : data/ball.lwo\n" + plain + "end\n"
+              "defineEffect hoops as FxShellObjects\n    object : data/hoop.lwo\n" + synced +
+              "    numParticles : %300\n    object2 : data/torus.lwo\n    textureFilename2 : data/tunnel.tga\n"
+              "    mode2 : modulating\nend\n"
+              "defineEffect knot as FxScriptedScene\n    scriptFileName : data/chrome.scene.txt\nend\n"
+              "defineEffect sparks as FxAsmParticles\n    numParticles : %2000\n    calc : BlixtCalc\n"
+              "    textureFilename : data/spark.tga\nend\n"
+              "defineEffect swarm as FxRenderParticleSwarm\n    image : data/swarm.tga\n    particleSize : 1.5\n"
+              "    textureFilename : data/spark.tga\nend\n"
+              "createInstance of group as iDemo at 0 200\n"
+              "createInstance of knot as k0 at 0.51 6\n"
+              "createInstance of plates as p1 at 3 9\n"
+              "createInstance of boxes as p2 at 6 12\n"
+              "createInstance of tunnel as p3 at 9 15\n"
+              "createInstance of ball as p4 at 12 18\n"
+              "createInstance of hoops as p5 at 15 21\n"
+              "createInstance of knot as k6 at 18 24\n"
+              "createInstance of sparks as p7 at 21 27\n"
+              "createInstance of swarm as p8 at 24 30\n"
+              "addChild k0 to iDemo\naddChild p1 to iDemo\naddChild p2 to iDemo\naddChild p3 to iDemo\n"
+              "addChild p4 to iDemo\naddChild p5 to iDemo\naddChild k6 to iDemo\naddChild p7 to iDemo\n"
+              "addChild p8 to iDemo\n");
+
+    MusicPlayer::instance().load("data/mean.mp3");
+    MusicPlayer::instance().waitUntilDecoded();
+    ASSERT_TRUE(MusicPlayer::instance().hasStream());
+    MusicPlayer::instance().play();  // the spectrum reads zeros until the music plays
+    LiveSession session;
+    session.start();
+    ASSERT_TRUE(session.messages().empty()) << session.messages().front();
+    for (double t : {0.0, 1.3, 4.7, 19.9, 22.4}) session.draw(t);  // plays on, as a window does
+    // Forwards and back, each seek landing in the window of another type (and the second
+    // scripted scene after the first has beaten).
+    const double targets[] = {23.0, 4.5, 10.5, 13.5, 27.0, 16.5, 7.5, 20.0, 1.5};
+    for (double to : targets) {
+        SCOPED_TRACE(to);
+        char range[64];
+        std::snprintf(range, sizeof range, "--from %.3f --to %.3f", to, to + 0.01);
+        const std::string command = std::string(VANTAR_BINARY_DIR) + "/vantar capture frames --fps 60 --size 64x48 " +
+                                    range + " > capture.out 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::vector<std::uint8_t> captured;
+        ASSERT_TRUE(readPngAsGl("frames/frame_000000.png", 64, 48, captured));
+        ASSERT_EQ(std::system("rm -rf frames"), 0);
+
+        const double at = session.seek(to);
+        session.draw(at);
+        std::vector<std::uint8_t> live = gl().readPixels();
+        for (double t : {at + 0.02, at + 0.4}) session.draw(t);  // plays on after the seek
+        for (std::size_t i = 3; i < live.size(); i += 4) live[i] = captured[i] = 255;  // PNG has no alpha
+        EXPECT_EQ(live, captured);
+        std::size_t lit = 0;
+        for (std::size_t i = 0; i < live.size(); i += 4) lit += live[i] + live[i + 1] + live[i + 2] > 0 ? 1 : 0;
+        EXPECT_GT(lit, 0u) << "something is drawn";
+    }
+}
+
+}  // namespace
