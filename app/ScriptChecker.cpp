@@ -509,11 +509,11 @@ void ScriptChecker::childLine(const std::vector<Token>& t, const std::string& li
 void ScriptChecker::checkParameters(const Definition& d) {
     if (!d.parameters) return;
     for (const Binding& b : d.bindings) {
-        const ParamSpec* spec = nullptr;
+        const ParamSpec* row = nullptr;
         for (const ParamSpec& s : *d.parameters) {
-            if (b.name == s.name) spec = &s;
+            if (b.name == s.name) row = &s;
         }
-        if (!spec) {
+        if (!row) {
             std::vector<std::string> names;
             for (const ParamSpec& s : *d.parameters) names.push_back(s.name);
             std::string hint = didYouMean(b.name, names);
@@ -524,11 +524,11 @@ void ScriptChecker::checkParameters(const Definition& d) {
         // Set once with the right kind, once with another: the other one is never read.
         bool rightKindToo = false;
         for (const Binding& other : d.bindings) {
-            if (&other != &b && other.name == b.name && kindMatches(other.value, spec->kind)) {
+            if (&other != &b && other.name == b.name && kindMatches(other.value, row->kind)) {
                 rightKindToo = true;
             }
         }
-        if (rightKindToo && !kindMatches(b.value, spec->kind)) {
+        if (rightKindToo && !kindMatches(b.value, row->kind)) {
             warning(b.line, b.valueColumn,
                     quoted(b.name) +
                         " is set again here with a value of "
@@ -536,7 +536,7 @@ void ScriptChecker::checkParameters(const Definition& d) {
                         d.type + " never reads");
             continue;
         }
-        checkBinding(d, b, *spec);
+        checkBinding(d, b, *row);
     }
     if (d.duplicate) return;
     for (const ParamSpec& s : *d.parameters) {
@@ -557,13 +557,13 @@ bool ScriptChecker::kindMatches(const std::string& value, ParamKind kind) {
     return kind == ParamKind::Text || kind == ParamKind::Expression;
 }
 
-void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const ParamSpec& spec) {
+void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const ParamSpec& row) {
     const std::string& v = b.value;
-    const std::string kind = paramKindName(spec.kind);
-    const bool vowel = spec.kind == ParamKind::Integer || spec.kind == ParamKind::Expression;
+    const std::string kind = paramKindName(row.kind);
+    const bool vowel = row.kind == ParamKind::Integer || row.kind == ParamKind::Expression;
     const std::string what = quoted(b.name) + " is " + (vowel ? "an " : "a ") + kind;
     if (v[0] == '%') {
-        if (spec.kind == ParamKind::Integer) {
+        if (row.kind == ParamKind::Integer) {
             const std::size_t n = numberLength(v.substr(1), true);
             if (n == 0) {
                 error(b.line, b.valueColumn + 1,
@@ -576,8 +576,8 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
             return;
         }
         std::string fix = v.substr(1);
-        if (spec.kind != ParamKind::Number)
-            fix = (spec.kind == ParamKind::Expression ? "(" + fix + ")" : "\"" + fix + "\"");
+        if (row.kind != ParamKind::Number)
+            fix = (row.kind == ParamKind::Expression ? "(" + fix + ")" : "\"" + fix + "\"");
         error(b.line, b.valueColumn,
               "a value starting with '%' binds an integer, but " + what +
                   ", which stays unset: write " + fix);
@@ -586,7 +586,7 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
     if (isDigit(v[0])) {
         const std::size_t n = numberLength(v, false);
         const std::string number = shortNumber(ScriptTokenizer::decimalPrefix(v.c_str()));
-        if (spec.kind == ParamKind::Number) {
+        if (row.kind == ParamKind::Number) {
             if (n < v.find_last_not_of(' ') + 1) {  // trailing blanks do no harm
                 error(b.line, b.valueColumn + int(n),
                       quoted(v) + " is read as the number " + number + "; the rest " +
@@ -594,13 +594,13 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
             }
             return;
         }
-        if (spec.kind == ParamKind::Integer) {
+        if (row.kind == ParamKind::Integer) {
             error(b.line, b.valueColumn,
                   quoted(v) + " binds a number, but " + what + ", which stays unset: write %" +
                       v.substr(0, n));
             return;
         }
-        if (spec.kind == ParamKind::Expression && n < v.size()) {
+        if (row.kind == ParamKind::Expression && n < v.size()) {
             error(b.line, b.valueColumn + int(n),
                   "the value starts with a digit, so it is read as the number " + number +
                       " and the rest " + quoted(v.substr(n)) + " is dropped; " + quoted(b.name) +
@@ -608,26 +608,26 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
             return;
         }
         const std::string fix =
-            spec.kind == ParamKind::Expression ? "(" + v + ")" : "\"" + v + "\"";
+            row.kind == ParamKind::Expression ? "(" + v + ")" : "\"" + v + "\"";
         error(b.line, b.valueColumn,
               "the value starts with a digit, so it binds the number " + number + ", but " + what +
                   ", which stays unset: write " + fix);
         return;
     }
     // A text.
-    if (spec.kind == ParamKind::Number || spec.kind == ParamKind::Integer) {
+    if (row.kind == ParamKind::Number || row.kind == ParamKind::Integer) {
         std::string fix;
         const std::size_t n = numberLength(v, true);
         if (n > 0 && (v[0] == '+' || v[0] == '.') && n == v.size()) {
-            fix = spec.kind == ParamKind::Integer
+            fix = row.kind == ParamKind::Integer
                       ? "; write %" + v
                       : "; write " + (v[0] == '.' ? "0" + v : v.substr(1));
-        } else if (spec.kind == ParamKind::Integer && n == v.size()) {
+        } else if (row.kind == ParamKind::Integer && n == v.size()) {
             fix = "; write %" + v;
         } else if (v[0] == '-' && n == v.size()) {
             fix = "; a number parameter cannot be negative in a script";
         } else {
-            fix = spec.kind == ParamKind::Integer ? "; write %N"
+            fix = row.kind == ParamKind::Integer ? "; write %N"
                                                   : "; a number must start with a digit";
         }
         error(b.line, b.valueColumn,
@@ -644,7 +644,7 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
         text = v.size() >= 2 ? v.substr(1, v.size() - 2) : "";
         column += 1;
     }
-    if (spec.kind == ParamKind::Expression) {
+    if (row.kind == ParamKind::Expression) {
         Expression expression;
         std::string message;
         int position = 0;
@@ -654,12 +654,12 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
         }
         return;
     }
-    if (text.empty() && spec.required) {
+    if (text.empty() && row.required) {
         error(b.line, b.valueColumn, quoted(b.name) + " is empty, but " + d.type + " needs it");
         return;
     }
-    if (spec.content == ParamContent::Word && !text.empty()) {  // empty: as if not set
-        const std::vector<std::string> words = wordsOf(spec.words);
+    if (row.content == ParamContent::Word && !text.empty()) {  // empty: as if not set
+        const std::vector<std::string> words = wordsOf(row.words);
         if (std::find(words.begin(), words.end(), text) == words.end()) {
             std::string message = "unknown word " + quoted(text) + " for " + quoted(b.name) +
                                   didYouMean(text, words) + "; " + d.type + " knows " +
@@ -667,16 +667,16 @@ void ScriptChecker::checkBinding(const Definition& d, const Binding& b, const Pa
             if (text.find_last_not_of(" \t") + 1 != text.size()) {
                 message += " (blanks after the word are part of it)";
             }
-            if (spec.required)
+            if (row.required)
                 error(b.line, column, message);
             else
                 warning(b.line, column, message);
         }
         return;
     }
-    if (spec.content == ParamContent::ImageFile || spec.content == ParamContent::ObjectFile ||
-        spec.content == ParamContent::SceneFile) {
-        if (!text.empty()) files_.push_back({text, spec.content, file_, b.line, column});
+    if (row.content == ParamContent::ImageFile || row.content == ParamContent::ObjectFile ||
+        row.content == ParamContent::SceneFile) {
+        if (!text.empty()) files_.push_back({text, row.content, file_, b.line, column});
     }
 }
 

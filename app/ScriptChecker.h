@@ -96,7 +96,7 @@ private:
               int number);
 
     void checkParameters(const Definition& d);
-    void checkBinding(const Definition& d, const Binding& b, const ParamSpec& spec);
+    void checkBinding(const Definition& d, const Binding& b, const ParamSpec& row);
     // True when a value of this form lands in the table a parameter of kind is read from.
     static bool kindMatches(const std::string& value, ParamKind kind);
     void checkTree(const std::string& rootName);

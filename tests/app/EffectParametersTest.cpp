@@ -159,14 +159,14 @@ TEST_F(EffectParameters, EveryBuiltTypeReadsWhatItsTableLists) {
             std::set<std::string> read;
             for (const Read& r : tracker.reads) {
                 read.insert(r.name);
-                const ParamSpec* spec = nullptr;
+                const ParamSpec* row = nullptr;
                 for (const ParamSpec& p : table) {
-                    if (r.name == p.name && tableOf(p.kind) == r.table) spec = &p;
+                    if (r.name == p.name && tableOf(p.kind) == r.table) row = &p;
                 }
-                ASSERT_NE(spec, nullptr) << type << " reads " << paramKindName(r.table) << " '"
+                ASSERT_NE(row, nullptr) << type << " reads " << paramKindName(r.table) << " '"
                                          << r.name << "', which its table does not list";
                 if (r.everyFrame) {
-                    EXPECT_EQ(spec->when, ParamWhen::EveryFrame)
+                    EXPECT_EQ(row->when, ParamWhen::EveryFrame)
                         << type << " reads '" << r.name << "' every frame";
                 }
             }
