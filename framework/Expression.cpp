@@ -33,12 +33,14 @@ bool Expression::compileQuiet(const std::string& text) {
 bool Expression::compileChecked(const std::string& text, std::string* message, int* position) {
     if (text.empty()) {
         ok_ = false;
+        errorPosition_ = -1;
         if (message) *message = "empty expression";
         if (position) *position = 0;
         return false;
     }
     const int at = parser_.Parse(text, "t", false);
     ok_ = at < 0;
+    errorPosition_ = ok_ ? -1 : at;
     if (!ok_) {
         if (message) *message = parser_.ErrorMsg();
         if (position) *position = at;

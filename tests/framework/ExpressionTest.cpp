@@ -85,6 +85,34 @@ TEST(Expression, QuietCompileAndRecompile) {
     EXPECT_EQ(e.eval(2.0f), 0.0f);
 }
 
+// Every way of compiling leaves errorPosition()/errorMessage() describing its own result,
+// not an earlier compile's.
+TEST(Expression, ErrorPositionFollowsTheLastCompile) {
+    OutputCapture capture;
+    const struct {
+        const char* name;
+        bool (*compile)(Expression&, const std::string&);
+    } ways[] = {
+        {"compile", [](Expression& e, const std::string& text) { return e.compile(text, "d", "p"); }},
+        {"compileQuiet", [](Expression& e, const std::string& text) { return e.compileQuiet(text); }},
+        {"compileChecked",
+         [](Expression& e, const std::string& text) { return e.compileChecked(text, nullptr, nullptr); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        Expression e;
+        EXPECT_FALSE(way.compile(e, "t+(2*"));
+        EXPECT_EQ(e.errorPosition(), 5);
+        EXPECT_STRNE(e.errorMessage(), "");
+        EXPECT_TRUE(way.compile(e, "t*2"));
+        EXPECT_EQ(e.errorPosition(), -1);
+        EXPECT_STREQ(e.errorMessage(), "");
+        EXPECT_FALSE(way.compile(e, "t+(2*"));
+        EXPECT_FALSE(way.compile(e, ""));
+        EXPECT_EQ(e.errorPosition(), -1);
+    }
+}
+
 // Texts on which the parser library's optimiser loops forever. Compiling, "optimising" and
 // evaluating them must return, with the value the plain evaluation gives (a watchdog ends
 // the test program if anything hangs).
