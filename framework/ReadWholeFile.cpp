@@ -2,12 +2,21 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 ReadFileStatus readWholeFile(const char* path, std::size_t maxBytes, WholeFile& out, bool keepStart) {
     out = WholeFile();
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (file == nullptr) return ReadFileStatus::kCannotOpen;
+    // Opened without blocking: opening a named pipe for reading waits for a writer, which
+    // may never come. A regular file reads the same either way.
+    const int fd = path ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (fd < 0) return ReadFileStatus::kCannotOpen;
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) {
+        close(fd);
+        return ReadFileStatus::kCannotOpen;
+    }
     struct stat info;
     if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
         std::fclose(file);

@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// A fresh folder under /tmp with one 10-byte file "ten" ("0123456789") and an empty one.
+// A fresh folder under /tmp with one 10-byte file "ten" ("0123456789"), an empty one and a
+// named pipe no one writes to.
 class Files {
 public:
     Files() {
@@ -18,8 +20,10 @@ public:
         if (mkdtemp(folder) != nullptr) folder_ = folder;
         write("ten", "0123456789");
         write("empty", "");
+        mkfifo(path("pipe").c_str(), 0600);
     }
     ~Files() {
+        std::remove(path("pipe").c_str());
         std::remove(path("ten").c_str());
         std::remove(path("empty").c_str());
         rmdir(folder_.c_str());
@@ -58,6 +62,7 @@ TEST(ReadWholeFileTest, ReadsRegularFilesUpToTheCap) {
         {"a missing file", files.path("missing"), 100, false, ReadFileStatus::kCannotOpen, "", false},
         {"a folder", files.folder(), 100, true, ReadFileStatus::kNotRegular, "", false},
         {"an endless device", "/dev/zero", 100, true, ReadFileStatus::kNotRegular, "", false},
+        {"a named pipe without a writer", files.path("pipe"), 100, true, ReadFileStatus::kNotRegular, "", false},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
