@@ -116,6 +116,8 @@ std::string ShowChecker::openProblem(const std::string& path) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) return std::strerror(errno);
     if (S_ISDIR(info.st_mode)) return "it is a folder";
+    // Opening a named pipe waits for a writer that may never come.
+    if (S_ISFIFO(info.st_mode)) return "it is a named pipe";
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return std::strerror(errno);
     std::fclose(file);

@@ -3,6 +3,8 @@
 // sound folder prints only the summary; the bundled show checks clean. Also `vantar types`.
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <stdlib.h>
 
 #include <cstdint>
@@ -142,6 +144,16 @@ TEST(ShowChecker, MissingScriptAndMusic) {
               (std::vector<std::string>{"iDemo.txt: error: cannot read the script: No such file or "
                                         "directory",
                                         "data/mean.mp3: error: music: No such file or directory"}));
+}
+
+TEST(ShowChecker, NamedPipesAreReportedWithoutWaitingForAWriter) {
+    Folder folder;
+    fs::create_directories(folder.path() + "/data");
+    ASSERT_EQ(mkfifo((folder.path() + "/iDemo.txt").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((folder.path() + "/data/mean.mp3").c_str(), 0600), 0);
+    EXPECT_EQ(check(folder),
+              (std::vector<std::string>{"iDemo.txt: error: cannot read the script: it is a named pipe",
+                                        "data/mean.mp3: error: music: it is a named pipe"}));
 }
 
 TEST(ShowChecker, WarningsFailOnlyWhenStrict) {
