@@ -1,5 +1,7 @@
 #include "app/CaptureOptions.h"
 
+#include "app/ContactSheet.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -174,6 +176,11 @@ bool CaptureOptions::parse(int argc, const char* const* argv, CaptureOptions& ou
         return fail(error, std::string("the range holds no frame at this rate (got ") + range + ")");
     if (out.output == Output::ContactSheet && out.sheetFrames > out.frameCount())
         return fail(error, "the range holds fewer frames than the sheet asks for");
+    if (out.output == Output::ContactSheet &&
+        ContactSheet::bytesFor(out.sheetFrames, out.width, out.height) > ContactSheet::kMaxBytes)
+        return fail(error, "a contact sheet of " + std::to_string(out.sheetFrames) + " frames of " +
+                               std::to_string(out.width) + "x" + std::to_string(out.height) +
+                               " would be over 1 GiB: use fewer --frames or a smaller --size");
     return true;
 }
 

@@ -30,15 +30,31 @@ const Glyph* glyph(char c) {
 
 }  // namespace
 
+void ContactSheet::layout(int count, int frameWidth, int frameHeight, int& columns, int& rows,
+                          std::int64_t& width, std::int64_t& height) {
+    if (count < 1) count = 1;
+    // Rows of frames that make a sheet about as wide as 4:3 frames make it tall.
+    columns = static_cast<int>(std::ceil(std::sqrt(count * 1.5)));
+    if (columns > count) columns = count;
+    if (columns < 1) columns = 1;
+    rows = (count + columns - 1) / columns;
+    width = kMargin + std::int64_t(columns) * (std::int64_t(frameWidth) + kMargin);
+    height = kMargin + std::int64_t(rows) * (std::int64_t(frameHeight) + kLabelHeight + kMargin);
+}
+
+std::uint64_t ContactSheet::bytesFor(int count, int frameWidth, int frameHeight) {
+    int columns = 0, rows = 0;
+    std::int64_t width = 0, height = 0;
+    layout(count, frameWidth, frameHeight, columns, rows, width, height);
+    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 3;
+}
+
 ContactSheet::ContactSheet(int count, int frameWidth, int frameHeight)
     : count_(count < 1 ? 1 : count), frameWidth_(frameWidth), frameHeight_(frameHeight) {
-    // Rows of frames that make a sheet about as wide as 4:3 frames make it tall.
-    columns_ = static_cast<int>(std::ceil(std::sqrt(count_ * 1.5)));
-    if (columns_ > count_) columns_ = count_;
-    if (columns_ < 1) columns_ = 1;
-    rows_ = (count_ + columns_ - 1) / columns_;
-    width_ = kMargin + columns_ * (frameWidth_ + kMargin);
-    height_ = kMargin + rows_ * (frameHeight_ + kLabelHeight + kMargin);
+    std::int64_t width = 0, height = 0;
+    layout(count_, frameWidth_, frameHeight_, columns_, rows_, width, height);
+    width_ = static_cast<int>(width);
+    height_ = static_cast<int>(height);
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * 3, kBackground);
 }
 

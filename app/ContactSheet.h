@@ -12,8 +12,14 @@ public:
     static constexpr int kLabelHeight = 18; // pixels under each frame for its time
     static constexpr int kGlyphScale = 2;   // the 3x5 font drawn at this many pixels per dot
 
+    // The largest sheet made, in bytes of RGB (about 18000 x 18000 pixels); a capture
+    // refuses a sheet beyond it before drawing anything.
+    static constexpr std::uint64_t kMaxBytes = std::uint64_t(1) << 30;
+
     // count frames of width x height each.
     ContactSheet(int count, int frameWidth, int frameHeight);
+    // The bytes of RGB a sheet of count frames of frameWidth x frameHeight holds.
+    static std::uint64_t bytesFor(int count, int frameWidth, int frameHeight);
 
     int columns() const { return columns_; }
     int rows() const { return rows_; }
@@ -37,6 +43,10 @@ public:
                   std::uint8_t b);
 
 private:
+    // The grid of count frames (count below 1 counts as 1) and the sheet's size in pixels.
+    static void layout(int count, int frameWidth, int frameHeight, int& columns, int& rows,
+                       std::int64_t& width, std::int64_t& height);
+
     int count_;
     int frameWidth_;
     int frameHeight_;

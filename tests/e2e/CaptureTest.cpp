@@ -525,6 +525,8 @@ TEST(CaptureTest, RefusedCommandLinesSayWhyExitWithOneAndLeaveNothingBehind) {
         {{"--contact-sheet", "nowhere/sheet.png"}, "cannot write \"nowhere/sheet.png\""},
         {{"out.avi"}, "unknown output type \"out.avi\": use .mp4 or .mkv for a video, or a folder for PNG frames"},
         {{"--contact-sheet", "sheet.jpg"}, "the contact sheet must be a .png file (got \"sheet.jpg\")"},
+        {{"--contact-sheet", "sheet.png", "--frames", "400", "--size", "16384x16384"},
+         "a contact sheet of 400 frames of 16384x16384 would be over 1 GiB"},
         {{"out.mp4", "--size", "641x480"}, "size must be WIDTHxHEIGHT, two positive even numbers (got \"641x480\")"},
         {{"out.mp4", "--size", "0x480"}, "size must be WIDTHxHEIGHT, two positive even numbers (got \"0x480\")"},
         {{"out.mp4", "--size", "-640x480"}, "size must be WIDTHxHEIGHT, two positive even numbers (got \"-640x480\")"},
