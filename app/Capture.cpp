@@ -238,6 +238,7 @@ int Capture::run(int argc, const char* const* argv) {
         if (sheet) {
             if (nextSlot < sheetFrames.size() && sheetFrames[nextSlot] == k) {
                 ok = target->readPixels(pixels.data(), pixels.size());
+                if (!ok) error = "cannot read the frame back from OpenGL";
                 while (nextSlot < sheetFrames.size() && sheetFrames[nextSlot] == k)
                     sheet->place(static_cast<int>(nextSlot++), pixels.data(), t);
             }
