@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effects/ParticleCount.h"
 #include "framework/Output.h"
 #include "render/Image.h"
 #include "render/ImageLoaderRegistry.h"
@@ -20,7 +21,7 @@ std::unique_ptr<Effect> FxRenderParticleSwarm::clone() const {
 
 std::string FxRenderParticleSwarm::typeName() const { return "FxRenderParticleSwarm"; }
 
-std::vector<Vec3> FxRenderParticleSwarm::targetsOf(const Image& image) {
+std::vector<Vec3> FxRenderParticleSwarm::targetsOf(const Image& image, std::size_t limit) {
     std::vector<Vec3> out;
     const int w = image.width;
     const int h = image.height;
@@ -32,6 +33,7 @@ std::vector<Vec3> FxRenderParticleSwarm::targetsOf(const Image& image) {
         for (int column = 0; column < w; ++column) {
             const std::uint8_t* p = bytes + 4 * (static_cast<std::size_t>(row) * w + column);
             if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
+            if (out.size() > limit) return out;
             out.emplace_back(static_cast<float>(column - hw) / static_cast<float>(hw),
                              -static_cast<float>(row - hh) / static_cast<float>(hw), 0.0f);
         }
@@ -66,7 +68,12 @@ void FxRenderParticleSwarm::init() {
         Output::errorf("FxRenderParticleSwarm \"%s\": image \"%s\" is narrower than 2 pixels; "
                        "no particles", definitionName(), imageName.c_str());
     } else {
-        targets = targetsOf(*image);
+        targets = targetsOf(*image, kMaxParticles);
+        if (targets.size() > static_cast<std::size_t>(kMaxParticles)) {
+            Output::errorf("FxRenderParticleSwarm \"%s\": image \"%s\" has more than %d non-black "
+                           "pixels; no particles", definitionName(), imageName.c_str(), kMaxParticles);
+            targets = std::vector<Vec3>();
+        }
     }
 
     swarm = std::make_unique<ParticleCloud>(static_cast<int>(targets.size()),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +20,9 @@ class Texture;
 // by the effect time alone.
 //
 // An image that cannot be read, or is narrower than 2 pixels (its half width would be 0),
-// gives no particles, with a message. A particle texture that cannot be read leaves the
-// points untextured.
+// or with more than kMaxParticles non-black pixels (gigabytes of particle arrays and that
+// many points a frame), gives no particles, with a message. A particle texture that cannot be
+// read leaves the points untextured.
 class FxRenderParticleSwarm : public Effect {
 public:
     FxRenderParticleSwarm();
@@ -34,8 +36,9 @@ public:
 
     // The targets of image: row by row from row 0, column by column, one per pixel whose
     // colour bytes are not all zero (alpha ignored), at ((col - hw) / hw, -(row - hh) / hw, 0)
-    // with hw = width / 2, hh = height / 2. Empty for an image narrower than 2 pixels.
-    static std::vector<Vec3> targetsOf(const Image& image);
+    // with hw = width / 2, hh = height / 2. Empty for an image narrower than 2 pixels. The
+    // scan stops at the first target past limit, so the list holds at most limit + 1.
+    static std::vector<Vec3> targetsOf(const Image& image, std::size_t limit = static_cast<std::size_t>(-1));
     // Where the particle with target and index sits at time t.
     static Vec3 swarmPosition(const Vec3& target, int index, float t);
 

@@ -69,6 +69,15 @@ void FxSyncedTunnel::drawScene(const float*, float t) {
     p.pRadius = requireFloat("pRadius");
     RenderDevice* device = currentDevice();
     if (device == nullptr) return;
+    // A number too large for a float reads as infinite and would put inf and NaN positions
+    // into the matrices and vertices.
+    if (!std::isfinite(p.length) || !std::isfinite(p.speed) || !std::isfinite(p.radius) ||
+        !std::isfinite(p.pSpeed) || !std::isfinite(p.pRadius)) {
+        warnOnce(saidNotFinite_,
+                 "\"length\", \"speed\", \"radius\", \"pSpeed\" and \"pRadius\" must be "
+                 "finite numbers; the tunnel is not drawn");
+        return;
+    }
     device->pushMatrix();
     drawRings(*device, p, t);
     device->popMatrix();

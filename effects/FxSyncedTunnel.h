@@ -9,7 +9,8 @@
 // Parameters that would stall or break a frame are refused, each part saying so once: "n"
 // not a positive number, a ring count times copies per ring above kMaxObjects, or a
 // "pDepth" below 1 draw nothing of their part; a ring that cannot start again at the far end
-// ("length" of 4 or less, or a position that is not finite) is not drawn.
+// ("length" of 4 or less, or a position that is not finite) is not drawn; a "length",
+// "speed", "radius", "pSpeed" or "pRadius" that is not finite draws nothing of the tunnel.
 class FxSyncedTunnel : public SyncedSceneType<FxSyncedTunnel> {
 public:
     // Those of every synced scene, and the tunnel's shape, read every frame.
@@ -48,4 +49,5 @@ private:
     bool saidNoWrap_ = false;
     bool saidBadPDepth_ = false;
     bool saidNoParticleWrap_ = false;
+    bool saidNotFinite_ = false;
 };

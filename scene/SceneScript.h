@@ -10,7 +10,7 @@
 // so a "parent" line may name a mesh object defined later.
 //
 // Bad content never stops the reading. Problems the format gives no meaning to are told on
-// standard error as "scene file <path>, line <n>: ..." and the reading goes on:
+// standard error as scene file "<path>" line <n>: ... and the reading goes on:
 //  - a key line that lacks arguments is ignored (a "texture" line needs only its file;
 //    a missing blend word means modulating, a missing mapping word the mesh's coordinates);
 //  - a key without a value in a "Motion" or "CameraMotion" block keeps the channel's default;

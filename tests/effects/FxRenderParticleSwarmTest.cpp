@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,15 @@ TEST(FxRenderParticleSwarmTest, TargetsSkipBlackIgnoreAlphaAndPutRow0OnTop) {
     EXPECT_TRUE(FxRenderParticleSwarm::targetsOf(Image()).empty());
 }
 
+TEST(FxRenderParticleSwarmTest, TargetScanStopsOneTargetPastItsLimit) {
+    const std::uint32_t lit = bgra(1, 1, 1, 255);
+    const Image image = picture(2, 3, {lit, 0, lit, lit, lit, lit});  // 5 lit pixels
+    for (std::size_t limit : {0, 2, 4, 5, 100}) {
+        SCOPED_TRACE(limit);
+        EXPECT_EQ(FxRenderParticleSwarm::targetsOf(image, limit).size(), std::min<std::size_t>(limit + 1, 5));
+    }
+}
+
 TEST(FxRenderParticleSwarmTest, SwarmCondensesOntoThePictureAndBlowsItApart) {
     // t = 0, index 0, target at the centre: on the circle of radius 14 + 10 / 0.07^2.
     const Vec3 start = FxRenderParticleSwarm::swarmPosition(Vec3(0, 0, 0), 0, 0.0f);
@@ -91,11 +101,12 @@ protected:
         writeTga("wide.tga", 4, 2, 255);   // 8 lit pixels
         writeTga("thin.tga", 1, 5, 255);   // one pixel wide
         writeTga("black.tga", 3, 3, 0);
+        writeTga("huge.tga", 1025, 1024, 255);  // one lit pixel more than kMaxParticles
         setCurrentDevice(&device);
     }
     void TearDown() override {
         setCurrentDevice(nullptr);
-        for (const char* name : {"wide.tga", "thin.tga", "black.tga"}) std::remove(path(name).c_str());
+        for (const char* name : {"wide.tga", "thin.tga", "black.tga", "huge.tga"}) std::remove(path(name).c_str());
         std::remove(folder_.c_str());
     }
     std::string path(const char* name) const { return folder_ + "/" + name; }
@@ -103,11 +114,14 @@ protected:
         std::FILE* file = std::fopen(path(name).c_str(), "wb");
         ASSERT_NE(file, nullptr);
         const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                          (unsigned char)w, 0, (unsigned char)h, 0, 32, 0};
+                                          (unsigned char)w, (unsigned char)(w >> 8),
+                                          (unsigned char)h, (unsigned char)(h >> 8), 32, 0};
         std::fwrite(header, 1, sizeof header, file);
         const unsigned char pixel[4] = {(unsigned char)value, (unsigned char)value,
                                         (unsigned char)value, 255};
-        for (int i = 0; i < w * h; ++i) std::fwrite(pixel, 1, 4, file);
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4);
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = pixel[i % 4];
+        std::fwrite(pixels.data(), 1, pixels.size(), file);
         std::fclose(file);
     }
     // A swarm of image with texture, initialised; init's standard error in errors.
@@ -164,6 +178,7 @@ TEST_F(SwarmFiles, UnusableImagesGiveNoParticlesAndAMissingTextureDrawsUntexture
         {"thin.tga", "wide.tga", 0, "is narrower than 2 pixels"},
         {"missing.tga", "wide.tga", 0, "could not be read"},
         {"black.tga", "wide.tga", 0, nullptr},
+        {"huge.tga", "wide.tga", 0, "has more than 1048576 non-black pixels"},
         {"wide.tga", "missing.tga", 8, "the particles draw untextured"},
     };
     for (const Case& c : cases) {

@@ -405,6 +405,7 @@ TEST_F(SyncedScenes, TunnelParticleRingsRunAwayAndLeaveTheRemainderAtTheOrigin) 
 
 TEST_F(SyncedScenes, TunnelRefusesBrokenCountsWithOneMessageAndKeepsTheRest) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         const char* what;
         float n;
@@ -425,6 +426,8 @@ TEST_F(SyncedScenes, TunnelRefusesBrokenCountsWithOneMessageAndKeepsTheRest) {
         {"pDepth negative", 4, 2, 40, 0, -2, 8, 0, "\"pDepth\" must be at least 1"},
         {"short tunnel", 4, 2, 4, 10, 3, 0, 12, "\"length\" must be above 4"},
         {"many rings, few particles", 4, 2, 40, 0, 1000000, 8, 12, nullptr},
+        {"infinite length", 4, 2, inf, 0, 3, 0, 0, "must be finite numbers"},
+        {"infinite speed", 4, 2, 40, -inf, 3, 0, 0, "must be finite numbers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
