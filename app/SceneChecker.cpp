@@ -80,18 +80,21 @@ SceneChecker::Block SceneChecker::keyword(const std::string& line) {
 
 void SceneChecker::check(const std::string& text, const std::string& shownName) {
     file_ = shownName;
+    // The file's lines, without their line ends (a carriage return before one is dropped).
+    std::vector<std::string> lines;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(pos, end - pos));
+        if (!lines.back().empty() && lines.back().back() == '\r') lines.back().pop_back();
+        pos = end + 1;
+    }
     // First every name the file defines, so a missing one can point at a later definition.
     {
         Block b = Block::None;
-        std::size_t pos = 0;
         int number = 0;
-        while (pos < text.size()) {
+        for (const std::string& line : lines) {
             ++number;
-            std::size_t end = text.find('\n', pos);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(pos, end - pos);
-            pos = end + 1;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
             if (b == Block::None) {
                 b = keyword(trimmed(line));
                 continue;
@@ -111,15 +114,9 @@ void SceneChecker::check(const std::string& text, const std::string& shownName) 
         }
     }
 
-    std::size_t pos = 0;
     int number = 0;
-    while (pos < text.size()) {
+    for (const std::string& line : lines) {
         ++number;
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
 
         const std::size_t limit = block_ == Block::None ? kMaxTopLine : kMaxBlockLine;
         if (line.size() > limit) {

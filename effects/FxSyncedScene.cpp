@@ -1,5 +1,7 @@
 #include "effects/FxSyncedScene.h"
 
+#include <cstring>
+
 #include "audio/MusicPlayer.h"
 #include "effects/DollyCamera.h"
 #include "effects/ParticleCount.h"
@@ -206,34 +208,16 @@ const ParamSpecs& FxSyncedScene::sceneParameters(bool needsObject2) {
          "word: modulating",
          ParamContent::Word, "replacing additive modulating"},
     };
-    static const ParamSpecs required = {
-        {"object", K::Text, true, init, "LightWave object (LWOB) drawn by the effect",
-         ParamContent::ObjectFile},
-        {"textureFilename", K::Text, false, init,
-         "texture of the object, sphere-mapped; none: the object is drawn lit, untextured",
-         ParamContent::ImageFile},
-        {"mode", K::Text, false, init,
-         "how that texture combines: replacing, additive, modulating; any other word: "
-         "modulating",
-         ParamContent::Word, "replacing additive modulating"},
-        {"particleFilename", K::Text, true, init, "texture of the particles (always loaded)",
-         ParamContent::ImageFile},
-        {"numParticles", K::Integer, true, init, "number of particles"},
-        {"particleSize", K::Number, true, init, "point size of the particles"},
-        {"pmode", K::Text, false, init,
-         "how the particle texture combines: replacing, additive, modulating; any other "
-         "word: modulating",
-         ParamContent::Word, "replacing additive modulating"},
-        {"object2", K::Text, true, init, "second object, drawn around the shells",
-         ParamContent::ObjectFile},
-        {"textureFilename2", K::Text, false, init,
-         "texture of the second object, sphere-mapped; none: drawn lit, untextured",
-         ParamContent::ImageFile},
-        {"mode2", K::Text, false, init,
-         "how the second texture combines: replacing, additive, modulating; any other "
-         "word: modulating",
-         ParamContent::Word, "replacing additive modulating"},
-    };
+    // FxShellObjects draws its second object around the shells: there the script must name it.
+    static const ParamSpecs required = [] {
+        ParamSpecs rows = optional;
+        for (ParamSpec& row : rows) {
+            if (std::strcmp(row.name, "object2") != 0) continue;
+            row.required = true;
+            row.meaning = "second object, drawn around the shells";
+        }
+        return rows;
+    }();
     return needsObject2 ? required : optional;
 }
 
