@@ -6,7 +6,6 @@
 #include "effects/ShitCalc.h"
 #include "framework/Output.h"
 #include "render/Material.h"
-#include "render/NullRenderDevice.h"
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
 #include "render/TextureManager.h"
@@ -69,7 +68,7 @@ void FxAsmParticles::render() {
         Vec3* positions = cloud->getPositions();
         // The positions are a function of the time alone, all computed anew each frame; on
         // the device that draws nothing (the frames a seek replays) nobody sees them.
-        if (dynamic_cast<NullRenderDevice*>(device) == nullptr)
+        if (!device->drawsNothing())
             for (int i = 0; i < count; ++i) positions[i] = c->particlePosition(static_cast<float>(i), n, t);
     }
     device->clearDepthBuffer();

@@ -89,6 +89,7 @@ public:
                 float upX, float upY, float upZ) override;
     void deleteTexture(unsigned name) override;
     int maxTextureSize() override;
+    bool drawsNothing() const override { return false; }
     void color4f(float r, float g, float b, float a) override;
     void polygonMode(int face, int mode) override;
     void texCoord2f(float s, float t) override;

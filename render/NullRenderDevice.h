@@ -69,6 +69,7 @@ public:
     void lookAt(float eyeX, float eyeY, float eyeZ, float centerX, float centerY, float centerZ, float upX, float upY, float upZ) override;
     void deleteTexture(unsigned name) override;
     int maxTextureSize() override;
+    bool drawsNothing() const override { return true; }
     void color4f(float r, float g, float b, float a) override;
     void polygonMode(int face, int mode) override;
     void texCoord2f(float s, float t) override;

@@ -130,6 +130,9 @@ public:
     // Largest width or height a texture may have, in pixels (GL_MAX_TEXTURE_SIZE); 0 when
     // the device cannot tell (no context).
     virtual int maxTextureSize() = 0;
+    // True for a device whose drawing reaches no picture (the frames a seek replays): an
+    // effect may skip work whose only use is what the device draws.
+    virtual bool drawsNothing() const = 0;
     virtual void color4f(float r, float g, float b, float a) = 0;
     virtual void polygonMode(int face, int mode) = 0;  // PolygonFace, PolygonFill
     virtual void texCoord2f(float s, float t) = 0;

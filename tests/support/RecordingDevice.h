@@ -124,6 +124,7 @@ public:
     //     color4f(0.5,0.5,0.5,1)   polygonMode(0,0)   texCoord2f(0.25,0)   vertex2f(-1,1)
     void deleteTexture(unsigned name) override;
     int maxTextureSize() override;
+    bool drawsNothing() const override { return false; }  // a query, not logged
     void color4f(float r, float g, float b, float a) override;
     void polygonMode(int face, int mode) override;
     void texCoord2f(float s, float t) override;
