@@ -15,8 +15,6 @@ std::int64_t DecodedAudio::frames() const {
 
 namespace {
 
-constexpr std::size_t kMaxFileBytes = std::size_t(256) << 20;  // larger files are refused, not read
-
 // Sets *error to text when the caller asked for it; always returns false.
 bool fail(std::string* error, const std::string& text) {
     if (error) *error = text;
@@ -49,7 +47,7 @@ bool Mp3Decoder::decodeFile(const std::string& path, DecodedAudio& out, std::str
     // Only a regular file of sane size is read: a directory or a device opens fine but
     // has no meaningful (or no finite) size.
     WholeFile file;
-    switch (readWholeFile(path.c_str(), kMaxFileBytes, file)) {
+    switch (readWholeFile(path.c_str(), Mpg123Handle::kMaxFileBytes, file)) {
     case ReadFileStatus::kOk: break;
     case ReadFileStatus::kCannotOpen: return fail(error, "cannot open " + path);
     case ReadFileStatus::kNotRegular: return fail(error, path + " is not a regular file");

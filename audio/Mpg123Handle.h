@@ -2,12 +2,16 @@
 
 #include <mpg123.h>
 
+#include <cstddef>
 #include <string>
 
 // One libmpg123 decoder handle, owned for the length of a decode: closed and deleted when
 // the owner goes. The library's one global initialisation (initLibrary) comes first.
 class Mpg123Handle {
 public:
+    // Largest MP3 file either decoder reads; a longer one is refused, not read.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(256) << 20;
+
     Mpg123Handle() = default;
     ~Mpg123Handle();
     Mpg123Handle(const Mpg123Handle&) = delete;

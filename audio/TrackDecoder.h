@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/Mpg123Handle.h"
 #include "audio/TrackBuffer.h"
 
 #include <atomic>
@@ -35,7 +36,7 @@ public:
     };
 
     static constexpr double kStartSeconds = 0.5;    // decoded before waitForStart() returns
-    static constexpr std::int64_t kMaxFileBytes = std::int64_t(256) << 20;  // larger files are refused
+    static constexpr std::int64_t kMaxFileBytes = Mpg123Handle::kMaxFileBytes;  // larger files are refused
 
     // Starts decoding path at once.
     TrackDecoder(std::string path, int rate, int channels);

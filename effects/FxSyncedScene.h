@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/MusicPlayer.h"
 #include "audio/SyncRules.h"
 #include "effects/CameraPath.h"
 #include "framework/Effect.h"
@@ -25,7 +26,7 @@ class Texture;
 // goes on with the rest.
 class FxSyncedScene : public Effect {
 public:
-    static constexpr int kSpectrumSize = 256;  // values read per frame
+    static constexpr int kSpectrumSize = MusicPlayer::kSpectrumSize;  // values read per frame
 
     FxSyncedScene();
     ~FxSyncedScene() override;

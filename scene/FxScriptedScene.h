@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/MusicPlayer.h"
 #include "audio/SyncRules.h"
 #include "framework/Effect.h"
 #include "scene/Scene.h"
@@ -14,7 +15,7 @@
 // effect's own time. The time of the last beat is one value shared by all instances.
 class FxScriptedScene : public Effect {
 public:
-    static constexpr int kSpectrumSize = 256;  // values read per frame
+    static constexpr int kSpectrumSize = MusicPlayer::kSpectrumSize;  // values read per frame
 
     void init() override;
     void render() override;
